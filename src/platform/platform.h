@@ -1,0 +1,24 @@
+// The services the portable code receives: one context per run.
+#pragma once
+
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+struct Platform {
+  Files& files;
+  Profile& profile;
+  Registry& registry;
+  System& system;
+  Process& process;
+  EventSink& events;
+  Ui& ui;
+};
+
+}  // namespace platform

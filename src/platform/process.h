@@ -1,0 +1,36 @@
+// Programs: starting them, waiting for them, ending this one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// ShowWindow codes the callers pass.
+enum ShowMode : int { kShowHide = 0, kShowNormal = 1, kShowMinimized = 2, kShowMaximized = 3 };
+
+class ProcessHandle {
+ public:
+  virtual ~ProcessHandle() = default;
+};
+
+class Process {
+ public:
+  virtual ~Process() = default;
+
+  // CreateProcess with a whole command line; null when it cannot start.
+  virtual std::unique_ptr<ProcessHandle> Start(const std::string& commandLine,
+                                               const std::string& folder, ShowMode show) = 0;
+  // Waits for the program to end while the user interface keeps pumping
+  // its messages; returns the exit code.
+  virtual uint32_t WaitPumping(ProcessHandle& handle) = 0;
+
+  // Ends this process at once, with no clean-up.
+  [[noreturn]] virtual void TerminateSelf(uint32_t exitCode) = 0;
+
+  // Whether a library can be loaded (LoadLibrary succeeds).
+  virtual bool CanLoadLibrary(const std::string& name) = 0;
+};
+
+}  // namespace platform

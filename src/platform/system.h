@@ -1,0 +1,55 @@
+// What the machine is: version, folders, memory, screen, user, processor.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The version record (OSVERSIONINFO).
+struct VersionInfo {
+  uint32_t major = 0;
+  uint32_t minor = 0;
+  uint32_t build = 0;
+  uint32_t platformId = 0;  // 1 = the 98 family, 2 = the NT family
+  std::string servicePack;  // szCSDVersion, e.g. "Service Pack 2" or " A"
+};
+constexpr uint32_t kPlatformWindows9x = 1;
+constexpr uint32_t kPlatformWindowsNT = 2;
+
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// The raw CPUID answers the processor probes read.
+struct CpuIdentity {
+  std::string vendor;      // leaf 0, e.g. "GenuineIntel"
+  uint32_t signature = 0;  // leaf 1 EAX
+  uint32_t features = 0;   // leaf 1 EDX
+  std::string brand;       // leaves 0x80000002..4, empty when absent
+};
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  virtual VersionInfo Version() const = 0;
+  virtual std::string WindowsDirectory() const = 0;  // no trailing backslash
+  virtual std::string SystemDirectory() const = 0;   // no trailing backslash
+  virtual std::string TempPath() const = 0;          // with a trailing backslash
+  virtual uint64_t TotalPhysicalMemory() const = 0;  // bytes
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+  virtual int ColorBits() const = 0;
+  virtual std::string UserName() const = 0;
+  virtual uint16_t UserDefaultUILanguage() const = 0;
+  virtual bool IsAdministrator() const = 0;
+  virtual CpuIdentity Cpu() const = 0;
+  virtual LocalTime Now() const = 0;
+
+  virtual std::optional<std::string> GetEnvironment(const std::string& name) const = 0;
+  virtual bool SetEnvironment(const std::string& name, const std::string& value) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// The user-interface thread: message loop, timers, hand-over from workers,
+// message boxes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Message box types and answers, as the system numbers them.
+enum MessageBoxFlags : unsigned {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbAbortRetryIgnore = 0x2,
+  kMbYesNoCancel = 0x3,
+  kMbYesNo = 0x4,
+  kMbRetryCancel = 0x5,
+  kMbTypeMask = 0xF,
+  kMbIconError = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconExclamation = 0x30,
+  kMbIconInformation = 0x40,
+  kMbDefButton2 = 0x100,
+  kMbDefButton3 = 0x200,
+  kMbDefButtonMask = 0xF00,
+};
+enum DialogAnswer : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
+};
+
+// The answer a box of this type gives when nobody presses a button: its
+// default button.
+int DefaultAnswer(unsigned type);
+
+// Anything that owns numbered timers.
+class TimerOwner {
+ public:
+  virtual ~TimerOwner() = default;
+  virtual void OnTimer(uint32_t id) = 0;
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Runs the message loop until PostQuit; returns the quit code.
+  virtual int RunMessageLoop() = 0;
+  virtual void PostQuit(int code) = 0;
+
+  // Timers fire on the user-interface thread; setting an existing id again
+  // restarts it.
+  virtual void SetTimer(TimerOwner* owner, uint32_t id, uint32_t milliseconds) = 0;
+  virtual void KillTimer(TimerOwner* owner, uint32_t id) = 0;
+  // Drops every timer of an owner that is going away.
+  virtual void KillTimers(TimerOwner* owner) = 0;
+
+  // Runs work on the user-interface thread: Post returns at once, Send waits
+  // until it has run. Both may be called from any thread.
+  virtual void Post(std::function<void()> work) = 0;
+  virtual void Send(std::function<void()> work) = 0;
+
+  // Pumps messages on the user-interface thread until done() holds. Returns
+  // false when a quit arrived first (the quit is kept for the outer loop).
+  virtual bool PumpUntil(const std::function<bool()>& done) = 0;
+
+  // A modal message box owned by no window; returns the button pressed.
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
+};
+
+}  // namespace platform
