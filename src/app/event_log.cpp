@@ -14,6 +14,8 @@ std::string EventLog::FormatLine(const platform::LocalTime& time, const std::str
   return line;
 }
 
-void EventLog::LogEvent(std::string text) { sink_.Deliver(FormatLine(system_.Now(), text)); }
+void EventLog::LogEvent(std::string text) {
+  sink_.Deliver(FormatLine(system_.Now(), text));
+}
 
 }  // namespace app

@@ -60,7 +60,7 @@ class Files {
   virtual std::vector<FindEntry> Find(const std::string& pattern) const = 0;
 
   virtual std::string CurrentDirectory() const = 0;
-  virtual bool SetCurrentDirectory(const std::string& path) = 0;
+  virtual bool ChangeDirectory(const std::string& path) = 0;
 
   // Convenience built on the calls above.
   bool Exists(const std::string& path) const { return GetAttributes(path) != kInvalidAttributes; }

@@ -27,7 +27,7 @@ class Process {
   virtual uint32_t WaitPumping(ProcessHandle& handle) = 0;
 
   // Ends this process at once, with no clean-up.
-  [[noreturn]] virtual void TerminateSelf(uint32_t exitCode) = 0;
+  [[noreturn]] virtual void TerminateSelf() = 0;
 
   // Whether a library can be loaded (LoadLibrary succeeds).
   virtual bool CanLoadLibrary(const std::string& name) = 0;

@@ -29,8 +29,8 @@ struct RootName {
   const char* name;
 };
 constexpr RootName kRootNames[] = {
-    {RegRoot::kClassesRoot, "HKEY_CLASSES_ROOT"},   {RegRoot::kCurrentUser, "HKEY_CURRENT_USER"},
-    {RegRoot::kLocalMachine, "HKEY_LOCAL_MACHINE"}, {RegRoot::kUsers, "HKEY_USERS"},
+    {RegRoot::kClassesRoot, "HKEY_CLASSES_ROOT"},     {RegRoot::kCurrentUser, "HKEY_CURRENT_USER"},
+    {RegRoot::kLocalMachine, "HKEY_LOCAL_MACHINE"},   {RegRoot::kUsers, "HKEY_USERS"},
     {RegRoot::kCurrentConfig, "HKEY_CURRENT_CONFIG"},
 };
 }  // namespace

@@ -70,8 +70,15 @@ class Ui {
   // false when a quit arrived first (the quit is kept for the outer loop).
   virtual bool PumpUntil(const std::function<bool()>& done) = 0;
 
+  // Worker threads announce themselves so that a waiting user-interface
+  // thread knows more messages may come (the sim advances its clock only
+  // when none is running).
+  virtual void WorkerStarted() {}
+  virtual void WorkerEnded() {}
+
   // A modal message box owned by no window; returns the button pressed.
-  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
+  virtual int ShowMessageBox(const std::string& text, const std::string& caption,
+                             unsigned type) = 0;
 };
 
 }  // namespace platform

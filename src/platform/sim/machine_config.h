@@ -1,0 +1,38 @@
+// machine.ini: what a simulated machine is. Read once when the machine
+// opens; every value the services answer comes from here.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace platform::sim {
+
+struct MachineConfig {
+  std::string profileName;
+  VersionInfo version;
+  uint64_t memoryMb = 0;
+  int screenWidth = 0, screenHeight = 0, colorBits = 0;
+  std::string userName;
+  std::string organization;
+  uint16_t uiLanguage = 0x409;
+  bool administrator = true;
+  CpuIdentity cpu;
+  std::string windowsFolder, systemFolder, tempFolder;  // Windows paths
+  char mediaDrive = 'D';
+  // Optional fixed clock "YYYY-MM-DD HH:MM:SS" for reproducible runs.
+  std::string fixedClock;
+  std::map<int, std::string> shellFolders;         // CSIDL -> Windows path
+  std::map<std::string, std::string> environment;  // process environment
+  std::map<std::string, bool> libraries;           // lower-case DLL name -> loads
+  std::vector<std::string> folders;                // created with the machine
+};
+
+// Parses machine.ini text. On failure returns false and sets `error` to
+// "<what is wrong>" naming the line.
+bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::string* error);
+std::string FormatMachineConfig(const MachineConfig& config);
+
+}  // namespace platform::sim

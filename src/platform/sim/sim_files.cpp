@@ -1,0 +1,295 @@
+#include "platform/sim/sim_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/sim/atomic_file.h"
+
+namespace platform::sim {
+
+namespace {
+
+constexpr int64_t kUnixEpochTicks = 116444736000000000LL;  // 1970-01-01 in FILETIME ticks
+// Bits the table keeps; the directory bit comes from the host.
+constexpr uint32_t kStoredBits = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool HostStat(const std::string& host, struct stat* st) {
+  return !host.empty() && stat(host.c_str(), st) == 0;
+}
+
+std::string ParentOf(const std::string& windowsPath) {
+  size_t slash = windowsPath.find_last_of('\\');
+  if (slash == std::string::npos) return windowsPath;
+  if (slash == 2) return windowsPath.substr(0, 3);
+  return windowsPath.substr(0, slash);
+}
+
+}  // namespace
+
+FileTime FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) {
+  return FileTime{
+      static_cast<uint64_t>(seconds * 10000000LL + nanoseconds / 100 + kUnixEpochTicks)};
+}
+
+void FileTimeToUnix(FileTime time, int64_t* seconds, int64_t* nanoseconds) {
+  int64_t ticks = static_cast<int64_t>(time.ticks) - kUnixEpochTicks;
+  int64_t s = ticks / 10000000LL;
+  int64_t rest = ticks % 10000000LL;
+  if (rest < 0) {
+    rest += 10000000LL;
+    --s;
+  }
+  *seconds = s;
+  *nanoseconds = rest * 100;
+}
+
+SimFiles::SimFiles(PathMap map, std::string attributeTablePath, std::string currentDirectory)
+    : map_(std::move(map)),
+      tablePath_(std::move(attributeTablePath)),
+      current_(std::move(currentDirectory)) {}
+
+bool SimFiles::LoadAttributes(std::string* error) {
+  std::string text;
+  if (!ReadWholeFile(tablePath_, &text)) return true;  // no table yet: nothing special stored
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (line.empty()) continue;
+    size_t tab = line.find('\t');
+    unsigned value = 0;
+    int used = 0;
+    if (tab == std::string::npos || tab == 0 ||
+        std::sscanf(line.c_str(), "%x%n", &value, &used) != 1 || static_cast<size_t>(used) != tab) {
+      if (error) *error = tablePath_ + ": line " + std::to_string(number) + ": malformed entry";
+      return false;
+    }
+    attributes_[line.substr(tab + 1)] = value & kStoredBits;
+  }
+  return true;
+}
+
+void SimFiles::SaveAttributes() {
+  std::string text;
+  for (const auto& [path, bits] : attributes_) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x\t", bits);
+    text += hex + path + "\n";
+  }
+  std::string ignored;
+  WriteFileAtomically(tablePath_, text, &ignored);
+}
+
+std::string SimFiles::Normalize(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return map_.Normalize(path, current_).value_or("");
+}
+
+std::string SimFiles::HostPath(const std::string& path) const {
+  std::string normalized = Normalize(path);
+  if (normalized.empty()) return {};
+  return map_.ToHost(normalized).value_or("");
+}
+
+std::string SimFiles::NativePath(const std::string& path) const {
+  std::string host = HostPath(path);
+  // An address the sim cannot map must not fall back to a host path.
+  return host.empty() ? std::string("/nonexistent/unmapped") : host;
+}
+
+uint32_t SimFiles::StoredAttributes(const std::string& normalized, bool isDirectory) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = attributes_.find(Lower(normalized));
+  uint32_t bits = it != attributes_.end() ? it->second : (isDirectory ? 0 : kAttrArchive);
+  if (isDirectory) bits |= kAttrDirectory;
+  return bits;
+}
+
+void SimFiles::StoreAttributes(const std::string& normalized, uint32_t attributes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  attributes_[Lower(normalized)] = attributes & kStoredBits;
+  SaveAttributes();
+}
+
+void SimFiles::ForgetAttributes(const std::string& normalized, bool withChildren) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string key = Lower(normalized);
+  bool changed = attributes_.erase(key) > 0;
+  if (withChildren) {
+    std::string prefix = key + "\\";
+    for (auto it = attributes_.lower_bound(prefix);
+         it != attributes_.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+      it = attributes_.erase(it);
+      changed = true;
+    }
+  }
+  if (changed) SaveAttributes();
+}
+
+uint32_t SimFiles::GetAttributes(const std::string& path) const {
+  std::string normalized = Normalize(path);
+  struct stat st;
+  if (normalized.empty() || !HostStat(map_.ToHost(normalized).value_or(""), &st))
+    return kInvalidAttributes;
+  return StoredAttributes(normalized, S_ISDIR(st.st_mode));
+}
+
+bool SimFiles::SetAttributes(const std::string& path, uint32_t attributes) {
+  std::string normalized = Normalize(path);
+  if (GetAttributes(normalized) == kInvalidAttributes) return false;
+  // FILE_ATTRIBUTE_NORMAL alone means "no attributes".
+  StoreAttributes(normalized, attributes == kAttrNormal ? 0 : attributes);
+  return true;
+}
+
+bool SimFiles::GetLastWriteTime(const std::string& path, FileTime* time) const {
+  struct stat st;
+  if (!HostStat(HostPath(path), &st)) return false;
+  *time = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  return true;
+}
+
+bool SimFiles::SetLastWriteTime(const std::string& path, FileTime time) {
+  std::string host = HostPath(path);
+  if (host.empty()) return false;
+  int64_t seconds = 0, nanoseconds = 0;
+  FileTimeToUnix(time, &seconds, &nanoseconds);
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(seconds);
+  times[1].tv_nsec = static_cast<long>(nanoseconds);
+  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0;
+}
+
+bool SimFiles::MakeDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (normalized.empty()) return false;
+  // The parent must exist, as CreateDirectory requires.
+  if (!IsDirectory(ParentOf(normalized))) return false;
+  std::string host = map_.ToHost(normalized).value_or("");
+  return !host.empty() && mkdir(host.c_str(), 0755) == 0;
+}
+
+bool SimFiles::RemoveEmptyDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  uint32_t attributes = GetAttributes(normalized);
+  if (attributes == kInvalidAttributes || !(attributes & kAttrDirectory)) return false;
+  if (normalized.size() <= 3) return false;  // a drive root stays
+  if (rmdir(map_.ToHost(normalized)->c_str()) != 0) return false;
+  ForgetAttributes(normalized, false);
+  return true;
+}
+
+bool SimFiles::RemoveFile(const std::string& path) {
+  std::string normalized = Normalize(path);
+  uint32_t attributes = GetAttributes(normalized);
+  if (attributes == kInvalidAttributes || (attributes & (kAttrDirectory | kAttrReadOnly)))
+    return false;
+  if (unlink(map_.ToHost(normalized)->c_str()) != 0) return false;
+  ForgetAttributes(normalized, false);
+  return true;
+}
+
+bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfExists) {
+  std::string source = Normalize(from), target = Normalize(to);
+  uint32_t sourceAttributes = GetAttributes(source);
+  if (sourceAttributes == kInvalidAttributes || (sourceAttributes & kAttrDirectory)) return false;
+  uint32_t targetAttributes = GetAttributes(target);
+  if (targetAttributes != kInvalidAttributes) {
+    if (failIfExists || (targetAttributes & (kAttrDirectory | kAttrReadOnly))) return false;
+  }
+  if (!IsDirectory(ParentOf(target))) return false;
+  std::string hostFrom = *map_.ToHost(source), hostTo = *map_.ToHost(target);
+  std::error_code ec;
+  std::filesystem::copy_file(hostFrom, hostTo, std::filesystem::copy_options::overwrite_existing,
+                             ec);
+  if (ec) return false;
+  FileTime time;
+  if (GetLastWriteTime(source, &time)) SetLastWriteTime(target, time);
+  StoreAttributes(target, (sourceAttributes & kStoredBits) | kAttrArchive);
+  return true;
+}
+
+bool SimFiles::Move(const std::string& from, const std::string& to) {
+  std::string source = Normalize(from), target = Normalize(to);
+  uint32_t sourceAttributes = GetAttributes(source);
+  if (sourceAttributes == kInvalidAttributes || GetAttributes(target) != kInvalidAttributes)
+    return false;
+  if (!IsDirectory(ParentOf(target))) return false;
+  std::error_code ec;
+  std::filesystem::rename(*map_.ToHost(source), *map_.ToHost(target), ec);
+  if (ec) return false;
+  ForgetAttributes(source, true);
+  StoreAttributes(target, sourceAttributes);
+  return true;
+}
+
+bool SimFiles::RemoveTree(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (normalized.size() <= 3 || !IsDirectory(normalized)) return false;
+  std::error_code ec;
+  std::filesystem::remove_all(*map_.ToHost(normalized), ec);
+  if (ec) return false;
+  ForgetAttributes(normalized, true);
+  return true;
+}
+
+std::vector<FindEntry> SimFiles::Find(const std::string& pattern) const {
+  std::vector<FindEntry> entries;
+  std::string normalized = Normalize(pattern);
+  if (normalized.size() <= 3) return entries;
+  std::string folder = ParentOf(normalized);
+  std::string namePattern = normalized.substr(normalized.find_last_of('\\') + 1);
+  std::string host = map_.ToHost(folder).value_or("");
+  if (host.empty()) return entries;
+  DIR* dir = opendir(host.c_str());
+  if (dir == nullptr) return entries;
+  bool isRoot = folder.size() <= 3;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (isRoot && (name == "." || name == "..")) continue;  // a drive root has none
+    if (!WildcardMatch(namePattern, name)) continue;
+    struct stat st;
+    if (stat((host + "/" + name).c_str(), &st) != 0) continue;
+    FindEntry found;
+    found.name = name;
+    bool isDirectory = S_ISDIR(st.st_mode);
+    found.attributes = (name == "." || name == "..")
+                           ? kAttrDirectory
+                           : StoredAttributes(folder + (isRoot ? "" : "\\") + name, isDirectory);
+    found.size = isDirectory ? 0 : static_cast<uint64_t>(st.st_size);
+    found.lastWrite = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    entries.push_back(found);
+  }
+  closedir(dir);
+  return entries;
+}
+
+std::string SimFiles::CurrentDirectory() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return current_;
+}
+
+bool SimFiles::ChangeDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (normalized.empty() || !IsDirectory(normalized)) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  current_ = normalized;
+  return true;
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,58 @@
+// The files service over the machine folder's drives. Host files carry no
+// Windows attributes, so the sim keeps them in a table of its own
+// (attributes.txt in the machine folder) and enforces read-only itself: the
+// tests run as root, which the host's permission bits would not stop.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/sim/path_map.h"
+
+namespace platform::sim {
+
+class SimFiles : public Files {
+ public:
+  SimFiles(PathMap map, std::string attributeTablePath, std::string currentDirectory);
+
+  // Reads the attribute table; false with `error` set when it is damaged.
+  bool LoadAttributes(std::string* error);
+
+  std::string NativePath(const std::string& path) const override;
+  uint32_t GetAttributes(const std::string& path) const override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  bool GetLastWriteTime(const std::string& path, FileTime* time) const override;
+  bool SetLastWriteTime(const std::string& path, FileTime time) override;
+  bool MakeDirectory(const std::string& path) override;
+  bool RemoveEmptyDirectory(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
+  bool Copy(const std::string& from, const std::string& to, bool failIfExists) override;
+  bool Move(const std::string& from, const std::string& to) override;
+  bool RemoveTree(const std::string& path) override;
+  std::vector<FindEntry> Find(const std::string& pattern) const override;
+  std::string CurrentDirectory() const override;
+  bool ChangeDirectory(const std::string& path) override;
+
+  // Windows path to host path, or empty when the path cannot be addressed.
+  std::string HostPath(const std::string& path) const;
+  std::string Normalize(const std::string& path) const;
+
+ private:
+  uint32_t StoredAttributes(const std::string& normalized, bool isDirectory) const;
+  void StoreAttributes(const std::string& normalized, uint32_t attributes);
+  void ForgetAttributes(const std::string& normalized, bool withChildren);
+  void SaveAttributes();
+
+  PathMap map_;
+  std::string tablePath_;
+  std::string current_;
+  mutable std::mutex mutex_;
+  std::map<std::string, uint32_t> attributes_;  // lower-case Windows path -> bits
+};
+
+FileTime FileTimeFromUnix(int64_t seconds, int64_t nanoseconds);
+void FileTimeToUnix(FileTime time, int64_t* seconds, int64_t* nanoseconds);
+
+}  // namespace platform::sim

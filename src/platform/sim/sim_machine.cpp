@@ -1,0 +1,158 @@
+#include "platform/sim/sim_machine.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "platform/sim/atomic_file.h"
+#include "platform/sim/machine_profiles.h"
+#include "platform/sim/registry_store.h"
+
+namespace platform::sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kConfigName = "machine.ini";
+constexpr const char* kRegistryName = "registry.reg";
+
+bool FolderIsNewOrEmpty(const std::string& folder) {
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) return true;
+  return fs::is_directory(folder, ec) && fs::is_empty(folder, ec);
+}
+
+PathMap MapDrives(const std::string& machineDir, const MachineConfig& config,
+                  const std::string& mediaDir) {
+  PathMap map;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(machineDir) / "drives", ec)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name.size() == 1 &&
+        std::isalpha(static_cast<unsigned char>(name[0])))
+      map.Mount(name[0], entry.path().string());
+  }
+  if (!mediaDir.empty()) map.Mount(config.mediaDrive, fs::absolute(mediaDir).string());
+  return map;
+}
+
+// Lays a new machine down from a profile. Everything is written into a
+// scratch folder first and renamed into place, so a failure leaves nothing.
+bool CreateMachine(const std::string& folder, const std::string& profileName, std::string* error) {
+  MachineProfile profile;
+  if (!BuildMachineProfile(profileName, &profile)) {
+    *error = "unknown machine profile '" + profileName + "'";
+    return false;
+  }
+  std::error_code ec;
+  fs::path target = fs::absolute(folder, ec);
+  fs::path scratch = target;
+  scratch += ".creating";
+  fs::remove_all(scratch, ec);
+  if (!fs::create_directories(scratch / "drives" / "c", ec)) {
+    *error = scratch.string() + ": cannot create folder: " + ec.message();
+    return false;
+  }
+  PathMap map;
+  map.Mount('C', (scratch / "drives" / "c").string());
+  for (const std::string& windowsFolder : profile.config.folders) {
+    auto host = map.ToHost(windowsFolder);
+    if (host) fs::create_directories(*host, ec);
+  }
+  RegistryStore store;
+  for (const RegistrySeed& seed : profile.registry) {
+    store.CreateKey(seed.root, seed.key);
+    if (seed.name.empty() && seed.text.empty()) continue;  // the key alone
+    RegValue value{kRegSz, {seed.text.begin(), seed.text.end()}};
+    value.data.push_back(0);
+    store.SetValue(seed.root, seed.key, seed.name, value);
+  }
+  std::string why;
+  if (!WriteFileAtomically((scratch / kConfigName).string(), FormatMachineConfig(profile.config),
+                           &why) ||
+      !store.SaveFile((scratch / kRegistryName).string(), &why)) {
+    *error = why;
+    fs::remove_all(scratch, ec);
+    return false;
+  }
+  fs::remove(target, ec);  // an empty folder may stand there
+  fs::rename(scratch, target, ec);
+  if (ec) {
+    *error = target.string() + ": cannot create machine: " + ec.message();
+    fs::remove_all(scratch, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SimMachine> SimMachine::Open(const MachineOptions& options, std::string* error) {
+  if (options.machineDir.empty()) {
+    *error = "no machine folder given";
+    return nullptr;
+  }
+  if (!options.mediaDir.empty() && !fs::is_directory(options.mediaDir)) {
+    *error = options.mediaDir + ": media folder not found";
+    return nullptr;
+  }
+  if (FolderIsNewOrEmpty(options.machineDir) &&
+      !CreateMachine(options.machineDir, options.profile, error))
+    return nullptr;
+
+  std::string folder = fs::absolute(options.machineDir).string();
+  std::string configPath = folder + "/" + kConfigName;
+  std::string text;
+  if (!ReadWholeFile(configPath, &text)) {
+    *error = configPath + ": missing or unreadable";
+    return nullptr;
+  }
+  MachineConfig config;
+  std::string why;
+  if (!ParseMachineConfig(text, &config, &why)) {
+    *error = configPath + ": " + why;
+    return nullptr;
+  }
+  std::string registryPath = folder + "/" + kRegistryName;
+  if (!fs::is_regular_file(registryPath)) {
+    *error = registryPath + ": missing";
+    return nullptr;
+  }
+  auto registry = SimRegistry::Open(registryPath, &why);
+  if (!registry) {
+    *error = why;
+    return nullptr;
+  }
+  PathMap map = MapDrives(folder, config, options.mediaDir);
+  if (!map.IsMounted('C')) {
+    *error = folder + "/drives/c: drive C: is missing";
+    return nullptr;
+  }
+  std::string current =
+      options.mediaDir.empty() ? "C:\\" : std::string(1, config.mediaDrive) + ":\\";
+  auto files = std::make_unique<SimFiles>(std::move(map), folder + "/attributes.txt", current);
+  if (!files->LoadAttributes(&why)) {
+    *error = why;
+    return nullptr;
+  }
+  return std::unique_ptr<SimMachine>(new SimMachine(folder, std::move(config), std::move(files),
+                                                    std::move(registry), options.monitor));
+}
+
+SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr<SimFiles> files,
+                       std::unique_ptr<SimRegistry> registry, bool monitor)
+    : folder_(std::move(folder)),
+      files_(std::move(files)),
+      registry_(std::move(registry)),
+      system_(std::make_unique<SimSystem>(std::move(config))),
+      profile_(std::make_unique<SimProfile>(*files_)),
+      process_(std::make_unique<SimProcess>(folder_ + "/launched.log", *system_)),
+      events_(std::make_unique<SimEvents>(folder_ + "/events.log", monitor)),
+      ui_(std::make_unique<SimUi>()),
+      platform_{*files_, *profile_, *registry_, *system_, *process_, *events_, *ui_} {}
+
+std::string SimMachine::MediaRoot() const {
+  return std::string(1, system_->config().mediaDrive) + ":\\";
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,57 @@
+// A simulated Windows machine: a folder holding machine.ini, the drives,
+// the registry and the logs, with every platform service over it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sim/sim_events.h"
+#include "platform/sim/sim_files.h"
+#include "platform/sim/sim_process.h"
+#include "platform/sim/sim_profile.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_system.h"
+#include "platform/sim/sim_ui.h"
+
+namespace platform::sim {
+
+struct MachineOptions {
+  std::string machineDir;  // host folder; created from the profile when new
+  std::string mediaDir;    // host folder mounted as the media drive
+  std::string profile = "xp";
+  bool monitor = false;  // a monitor is attached: event lines go to events.log
+};
+
+class SimMachine {
+ public:
+  // Opens the machine, creating it from the profile when the folder is new
+  // or empty. On failure returns null and sets `error` to one line naming
+  // the file and the problem; nothing on disk is changed then.
+  static std::unique_ptr<SimMachine> Open(const MachineOptions& options, std::string* error);
+
+  Platform& platform() { return platform_; }
+  SimFiles& files() { return *files_; }
+  SimUi& ui() { return *ui_; }
+  SimSystem& system() { return *system_; }
+  SimRegistry& registry() { return *registry_; }
+  const std::string& folder() const { return folder_; }
+  // The Windows path of the media folder, e.g. "D:\".
+  std::string MediaRoot() const;
+
+ private:
+  SimMachine(std::string folder, MachineConfig config, std::unique_ptr<SimFiles> files,
+             std::unique_ptr<SimRegistry> registry, bool monitor);
+
+  std::string folder_;
+  std::unique_ptr<SimFiles> files_;
+  std::unique_ptr<SimRegistry> registry_;
+  std::unique_ptr<SimSystem> system_;
+  std::unique_ptr<SimProfile> profile_;
+  std::unique_ptr<SimProcess> process_;
+  std::unique_ptr<SimEvents> events_;
+  std::unique_ptr<SimUi> ui_;
+  Platform platform_;
+};
+
+}  // namespace platform::sim

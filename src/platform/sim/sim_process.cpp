@@ -1,0 +1,82 @@
+#include "platform/sim/sim_process.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::sim {
+
+namespace {
+
+class SimProcessHandle : public ProcessHandle {
+ public:
+  explicit SimProcessHandle(int number) : number(number) {}
+  int number;
+};
+
+}  // namespace
+
+void SimProcess::SplitCommandLine(const std::string& commandLine, std::string* program,
+                                  std::string* arguments) {
+  size_t i = 0;
+  while (i < commandLine.size() && commandLine[i] == ' ') ++i;
+  size_t end;
+  if (i < commandLine.size() && commandLine[i] == '"') {
+    end = commandLine.find('"', i + 1);
+    *program =
+        commandLine.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+    end = end == std::string::npos ? commandLine.size() : end + 1;
+  } else {
+    end = commandLine.find(' ', i);
+    if (end == std::string::npos) end = commandLine.size();
+    *program = commandLine.substr(i, end - i);
+  }
+  while (end < commandLine.size() && commandLine[end] == ' ') ++end;
+  *arguments = commandLine.substr(end);
+}
+
+void SimProcess::Record(const std::string& fields) {
+  LocalTime t = system_.Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                t.hour, t.minute, t.second);
+  if (std::FILE* f = std::fopen(logPath_.c_str(), "ab")) {
+    std::fprintf(f, "%s\t%s\n", stamp, fields.c_str());
+    std::fclose(f);
+  }
+}
+
+std::unique_ptr<ProcessHandle> SimProcess::Start(const std::string& commandLine,
+                                                 const std::string& folder, ShowMode show) {
+  std::string program, arguments;
+  SplitCommandLine(commandLine, &program, &arguments);
+  if (program.empty()) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  int number = ++started_;
+  Record("start\t#" + std::to_string(number) + "\tprogram=" + program + "\targs=" + arguments +
+         "\tfolder=" + folder + "\tshow=" + std::to_string(static_cast<int>(show)));
+  return std::make_unique<SimProcessHandle>(number);
+}
+
+uint32_t SimProcess::WaitPumping(ProcessHandle& handle) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record("wait\t#" + std::to_string(static_cast<SimProcessHandle&>(handle).number) + "\texit=0");
+  return 0;
+}
+
+void SimProcess::TerminateSelf() {
+  std::fflush(nullptr);
+  std::_Exit(kExitTerminatedSelf);
+}
+
+bool SimProcess::CanLoadLibrary(const std::string& name) {
+  std::string key;
+  for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t slash = key.find_last_of("\\/");
+  if (slash != std::string::npos) key = key.substr(slash + 1);
+  if (key.find('.') == std::string::npos) key += ".dll";
+  auto it = system_.config().libraries.find(key);
+  return it != system_.config().libraries.end() && it->second;
+}
+
+}  // namespace platform::sim

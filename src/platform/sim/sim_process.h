@@ -1,0 +1,41 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "platform/process.h"
+#include "platform/sim/sim_system.h"
+
+namespace platform::sim {
+
+// Exit status of the sim program when the run ends itself at once.
+constexpr int kExitTerminatedSelf = 1;
+
+// Programs are not run: each start and wait is recorded in launched.log so
+// tests can check what would have run, and waits return 0.
+class SimProcess : public Process {
+ public:
+  SimProcess(std::string launchLogPath, const SimSystem& system)
+      : logPath_(std::move(launchLogPath)), system_(system) {}
+
+  std::unique_ptr<ProcessHandle> Start(const std::string& commandLine, const std::string& folder,
+                                       ShowMode show) override;
+  uint32_t WaitPumping(ProcessHandle& handle) override;
+  [[noreturn]] void TerminateSelf() override;
+  bool CanLoadLibrary(const std::string& name) override;
+
+  // Splits a command line into the program and its arguments the way
+  // CreateProcess finds the program: a quoted first token, or up to a blank.
+  static void SplitCommandLine(const std::string& commandLine, std::string* program,
+                               std::string* arguments);
+
+ private:
+  void Record(const std::string& fields);
+
+  std::string logPath_;
+  const SimSystem& system_;
+  std::mutex mutex_;
+  int started_ = 0;
+};
+
+}  // namespace platform::sim

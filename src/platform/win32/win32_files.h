@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/files.h"
+
+namespace platform::win32 {
+
+class Win32Files : public Files {
+ public:
+  std::string NativePath(const std::string& path) const override { return path; }
+  uint32_t GetAttributes(const std::string& path) const override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  bool GetLastWriteTime(const std::string& path, FileTime* time) const override;
+  bool SetLastWriteTime(const std::string& path, FileTime time) override;
+  bool MakeDirectory(const std::string& path) override;
+  bool RemoveEmptyDirectory(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
+  bool Copy(const std::string& from, const std::string& to, bool failIfExists) override;
+  bool Move(const std::string& from, const std::string& to) override;
+  bool RemoveTree(const std::string& path) override;
+  std::vector<FindEntry> Find(const std::string& pattern) const override;
+  std::string CurrentDirectory() const override;
+  bool ChangeDirectory(const std::string& path) override;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,32 @@
+// Every platform service over the real Windows API.
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/win32/win32_events.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_process.h"
+#include "platform/win32/win32_profile.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_system.h"
+#include "platform/win32/win32_ui.h"
+
+namespace platform::win32 {
+
+class Win32Platform {
+ public:
+  Win32Platform() : platform_{files_, profile_, registry_, system_, process_, events_, ui_} {}
+  Platform& platform() { return platform_; }
+  Win32Events& events() { return events_; }
+
+ private:
+  Win32Files files_;
+  Win32Profile profile_;
+  Win32Registry registry_;
+  Win32System system_;
+  Win32Process process_;
+  Win32Events events_;
+  Win32Ui ui_;
+  Platform platform_;
+};
+
+}  // namespace platform::win32

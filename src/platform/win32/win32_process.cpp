@@ -1,0 +1,72 @@
+#include "platform/win32/win32_process.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace platform::win32 {
+
+namespace {
+
+class Win32ProcessHandle : public ProcessHandle {
+ public:
+  explicit Win32ProcessHandle(HANDLE h) : handle(h) {}
+  ~Win32ProcessHandle() override { CloseHandle(handle); }
+  HANDLE handle;
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessHandle> Win32Process::Start(const std::string& commandLine,
+                                                   const std::string& folder, ShowMode show) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(show);
+  PROCESS_INFORMATION info{};
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &info))
+    return nullptr;
+  CloseHandle(info.hThread);
+  return std::make_unique<Win32ProcessHandle>(info.hProcess);
+}
+
+uint32_t Win32Process::WaitPumping(ProcessHandle& handle) {
+  HANDLE h = static_cast<Win32ProcessHandle&>(handle).handle;
+  for (;;) {
+    DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) break;
+    if (r == WAIT_FAILED) break;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(h, &code);
+  return code;
+}
+
+void Win32Process::TerminateSelf() {
+  // The exit code read while running is STILL_ACTIVE; that is what the
+  // process ends with.
+  HANDLE self = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
+  DWORD code = 0;
+  GetExitCodeProcess(self, &code);
+  TerminateProcess(self, code);
+  ExitProcess(code);  // not reached
+}
+
+bool Win32Process::CanLoadLibrary(const std::string& name) {
+  HMODULE module = LoadLibraryA(name.c_str());
+  return module != nullptr;  // kept loaded, as the program expects to use it
+}
+
+}  // namespace platform::win32

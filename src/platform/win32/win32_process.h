@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/process.h"
+
+namespace platform::win32 {
+
+class Win32Process : public Process {
+ public:
+  std::unique_ptr<ProcessHandle> Start(const std::string& commandLine, const std::string& folder,
+                                       ShowMode show) override;
+  uint32_t WaitPumping(ProcessHandle& handle) override;
+  [[noreturn]] void TerminateSelf() override;
+  bool CanLoadLibrary(const std::string& name) override;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,129 @@
+#include "platform/win32/win32_system.h"
+
+#include <cpuid.h>
+#include <windows.h>
+
+#include <cstring>
+
+namespace platform::win32 {
+
+VersionInfo Win32System::Version() const {
+  OSVERSIONINFOA info;
+  std::memset(&info, 0, sizeof info);
+  info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExA(&info);
+#pragma GCC diagnostic pop
+  return VersionInfo{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
+                     info.dwPlatformId, info.szCSDVersion};
+}
+
+std::string Win32System::WindowsDirectory() const {
+  char buffer[MAX_PATH + 1];
+  UINT n = GetWindowsDirectoryA(buffer, sizeof buffer);
+  return n && n <= MAX_PATH ? std::string(buffer, n) : std::string();
+}
+
+std::string Win32System::SystemDirectory() const {
+  char buffer[MAX_PATH + 1];
+  UINT n = GetSystemDirectoryA(buffer, sizeof buffer);
+  return n && n <= MAX_PATH ? std::string(buffer, n) : std::string();
+}
+
+std::string Win32System::TempPath() const {
+  char buffer[MAX_PATH + 1];
+  DWORD n = GetTempPathA(sizeof buffer, buffer);
+  std::string path = n && n <= MAX_PATH ? std::string(buffer, n) : std::string();
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path;
+}
+
+uint64_t Win32System::TotalPhysicalMemory() const {
+  MEMORYSTATUSEX status;
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+}
+
+int Win32System::ScreenWidth() const {
+  return GetSystemMetrics(SM_CXSCREEN);
+}
+int Win32System::ScreenHeight() const {
+  return GetSystemMetrics(SM_CYSCREEN);
+}
+
+int Win32System::ColorBits() const {
+  HDC dc = GetDC(nullptr);
+  int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  ReleaseDC(nullptr, dc);
+  return bits;
+}
+
+std::string Win32System::UserName() const {
+  char buffer[256];
+  DWORD size = sizeof buffer;
+  if (!GetUserNameA(buffer, &size) || size == 0) return {};
+  return std::string(buffer, size - 1);
+}
+
+uint16_t Win32System::UserDefaultUILanguage() const {
+  return GetUserDefaultUILanguage();
+}
+
+bool Win32System::IsAdministrator() const {
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+  PSID admins = nullptr;
+  if (!AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0,
+                                0, 0, 0, 0, &admins))
+    return false;
+  BOOL member = FALSE;
+  if (!CheckTokenMembership(nullptr, admins, &member)) member = FALSE;
+  FreeSid(admins);
+  return member != FALSE;
+}
+
+CpuIdentity Win32System::Cpu() const {
+  CpuIdentity id;
+  unsigned a, b, c, d;
+  if (!__get_cpuid(0, &a, &b, &c, &d)) return id;
+  char vendor[13];
+  std::memcpy(vendor, &b, 4);
+  std::memcpy(vendor + 4, &d, 4);
+  std::memcpy(vendor + 8, &c, 4);
+  vendor[12] = 0;
+  id.vendor = vendor;
+  if (__get_cpuid(1, &a, &b, &c, &d)) {
+    id.signature = a;
+    id.features = d;
+  }
+  if (__get_cpuid(0x80000000, &a, &b, &c, &d) && a >= 0x80000004) {
+    char brand[49] = {};
+    for (unsigned leaf = 0; leaf < 3; ++leaf) {
+      unsigned r[4];
+      __get_cpuid(0x80000002 + leaf, &r[0], &r[1], &r[2], &r[3]);
+      std::memcpy(brand + leaf * 16, r, 16);
+    }
+    id.brand = brand;
+  }
+  return id;
+}
+
+LocalTime Win32System::Now() const {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+std::optional<std::string> Win32System::GetEnvironment(const std::string& name) const {
+  char buffer[32768];
+  DWORD n = GetEnvironmentVariableA(name.c_str(), buffer, sizeof buffer);
+  if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+  if (n >= sizeof buffer) return std::nullopt;
+  return std::string(buffer, n);
+}
+
+bool Win32System::SetEnvironment(const std::string& name, const std::string& value) {
+  return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
+}
+
+}  // namespace platform::win32

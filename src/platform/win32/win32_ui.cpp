@@ -1,0 +1,141 @@
+#include "platform/win32/win32_ui.h"
+
+#include <windows.h>
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr UINT kRunWork = WM_APP + 1;
+constexpr char kSinkClass[] = "QuillonUiSink";
+
+LRESULT CALLBACK SinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kRunWork) {
+    auto* work = reinterpret_cast<std::function<void()>*>(lParam);
+    (*work)();
+    delete work;
+    return 0;
+  }
+  if (message == WM_TIMER) {
+    auto* ui = reinterpret_cast<Win32Ui*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (ui) ui->FireTimer(wParam);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND Sink(void* handle) {
+  return static_cast<HWND>(handle);
+}
+
+}  // namespace
+
+Win32Ui::Win32Ui() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = SinkProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kSinkClass;
+  RegisterClassA(&wc);
+  HWND hwnd = CreateWindowExA(0, kSinkClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                              nullptr);
+  SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  sink_ = hwnd;
+}
+
+Win32Ui::~Win32Ui() {
+  if (sink_) DestroyWindow(Sink(sink_));
+}
+
+int Win32Ui::RunMessageLoop() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void Win32Ui::PostQuit(int code) {
+  PostQuitMessage(code);
+}
+
+void Win32Ui::SetTimer(TimerOwner* owner, uint32_t id, uint32_t milliseconds) {
+  uintptr_t timerId;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = timers_.find({owner, id});
+    if (it != timers_.end()) {
+      timerId = it->second;
+    } else {
+      timerId = nextId_++;
+      timers_[{owner, id}] = timerId;
+      byId_[timerId] = {owner, id};
+    }
+  }
+  ::SetTimer(Sink(sink_), timerId, milliseconds, nullptr);
+}
+
+void Win32Ui::KillTimer(TimerOwner* owner, uint32_t id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = timers_.find({owner, id});
+  if (it == timers_.end()) return;
+  ::KillTimer(Sink(sink_), it->second);
+  byId_.erase(it->second);
+  timers_.erase(it);
+}
+
+void Win32Ui::KillTimers(TimerOwner* owner) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->first.first == owner) {
+      ::KillTimer(Sink(sink_), it->second);
+      byId_.erase(it->second);
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Win32Ui::FireTimer(uintptr_t timerId) {
+  std::pair<TimerOwner*, uint32_t> target;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = byId_.find(timerId);
+    if (it == byId_.end()) return;
+    target = it->second;
+  }
+  target.first->OnTimer(target.second);
+}
+
+void Win32Ui::Post(std::function<void()> work) {
+  auto* heap = new std::function<void()>(std::move(work));
+  if (!PostMessageA(Sink(sink_), kRunWork, 0, reinterpret_cast<LPARAM>(heap))) delete heap;
+}
+
+void Win32Ui::Send(std::function<void()> work) {
+  auto* heap = new std::function<void()>(std::move(work));
+  SendMessageA(Sink(sink_), kRunWork, 0, reinterpret_cast<LPARAM>(heap));
+}
+
+bool Win32Ui::PumpUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));  // keep it for the outer loop
+        return false;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  return true;
+}
+
+int Win32Ui::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
+  return MessageBoxA(nullptr, text.c_str(), caption.c_str(), type);
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Runs the Windows test programs of a win64 build under Wine and a virtual
+# display, with a fresh Wine prefix inside the build folder.
+#   run-wine-tests.sh WIN64_BUILD_DIR HOST_BUILD_DIR
+# Prints one line per check and ends with "wine: N passed, M failed".
+set -u
+win=$(cd "$1" && pwd)
+host=$(cd "$2" && pwd)
+src=$(cd "$(dirname "$0")/../.." && pwd)
+work="$win/wine-run"
+rm -rf "$work"
+mkdir -p "$work"
+
+export WINEPREFIX="$win/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+passed=0
+failed=0
+check() {  # check NAME COMMAND...
+  local name=$1
+  shift
+  if "$@" >"$work/$name.out" 2>&1; then
+    echo "PASS $name"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $name"
+    sed 's/^/    /' "$work/$name.out" | head -40
+    failed=$((failed + 1))
+  fi
+}
+
+# A display of our own for the windows (there is no window manager).
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  kill "$xvfb_pid" >/dev/null 2>&1
+}
+trap cleanup EXIT
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+fi
+wineserver -p >/dev/null 2>&1
+
+# Starts the monitor and waits until its window exists.
+start_monitor() {  # start_monitor LOGFILE
+  rm -f "$1" "$1.ready"
+  wine "$win/tools/monitor/qn-monitor.exe" "$(winepath -w "$1")" 120 >/dev/null 2>&1 &
+  for _ in $(seq 1 200); do
+    [ -f "$1.ready" ] && return 0
+    sleep 0.1
+  done
+  echo "monitor did not start"
+  return 1
+}
+
+stop_monitor() { wine taskkill /im qn-monitor.exe >/dev/null 2>&1; sleep 0.3; }
+
+# Event log: lines arrive as "(HH:MM:SS) -TEXT*", byte counts exact, the
+# empty text still gives a line.
+event_log_round_trip() {
+  local log="$work/events.txt"
+  start_monitor "$log" || return 1
+  wine "$win/tests/wine/event_log_probe.exe" "START INSTALL NOW" "C:\\Setup\\theme\\" || return 1
+  stop_monitor
+  cat "$log"
+  [ "$(wc -l <"$log")" -eq 3 ] || { echo "expected 3 lines"; return 1; }
+  grep -qE '^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -START INSTALL NOW\*$' "$log" || return 1
+  grep -qE '^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -C:\\Setup\\theme\\\*$' "$log" || return 1
+  grep -qE '^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -\*$' "$log" || return 1
+}
+check event_log_round_trip event_log_round_trip
+
+# Without a monitor nothing is sent and nothing fails.
+check event_log_without_monitor wine "$win/tests/wine/event_log_probe.exe" "nobody listens"
+
+# Registry: what the backend writes, the backend and reg.exe read back.
+registry_round_trip() {
+  local out
+  out=$(wine "$win/tests/wine/registry_probe.exe" | tr -d '\r') || return 1
+  echo "$out"
+  local expected
+  expected=$(cat <<'EXPECTED'
+create=0
+set_sz=0
+set_dword=0
+set_binary=0
+get_sz=Hello World
+get_dword=0 type=4 data=10,00,00,00
+get_binary=0 type=3 data=30,31,20,30,32,00
+missing=2
+values=3
+delete_parent=refused
+EXPECTED
+)
+  [ "$out" = "$expected" ] || { echo "--- expected:"; echo "$expected"; return 1; }
+  local query
+  query=$(wine reg query 'HKCU\Software\Quillon Probe\Nested' 2>/dev/null | tr -d '\r')
+  echo "$query"
+  echo "$query" | grep -q 'Text *REG_SZ *Hello World' || return 1
+  echo "$query" | grep -q 'Count *REG_DWORD *0x10' || return 1
+}
+check registry_round_trip registry_round_trip
+
+# INI answers: the sim's profile service against the system's own.
+if [ -x "$src/tests/wine/ini/compare.sh" ] && [ -f "$win/tests/wine/ini/ini_probe.exe" ]; then
+  check ini_semantics "$src/tests/wine/ini/compare.sh" "$host/tests/wine/ini/ini_probe" \
+    "$win/tests/wine/ini/ini_probe.exe"
+fi
+
+echo "wine: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
