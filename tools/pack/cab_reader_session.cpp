@@ -1,0 +1,170 @@
+#include "cab_reader_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "archive/fdi.h"
+#include "archive/fdi_stdio.h"
+
+namespace pack {
+namespace {
+
+namespace fs = std::filesystem;
+using archive::FdiNotification;
+using archive::FdiNotificationType;
+
+// Stands in for a file handle when members are decoded but not kept.
+char g_sink;
+const intptr_t kSinkHandle = reinterpret_cast<intptr_t>(&g_sink);
+
+uint32_t SessionWrite(intptr_t handle, const void* buffer, uint32_t count) {
+  if (handle == kSinkHandle) return count;
+  return archive::StdioWrite(handle, buffer, count);
+}
+int SessionClose(intptr_t handle) {
+  return handle == kSinkHandle ? 0 : archive::StdioClose(handle);
+}
+
+struct Session {
+  CabMode mode;
+  fs::path out_dir;
+  const std::function<void(const CabMember&)>* on_member;
+  std::string next_cabinet;
+  std::string failure;
+  fs::path current_file;
+  int files = 0;
+  int skipped = 0;
+};
+
+void ApplyTimeAndAttributes(const fs::path& path, uint16_t date, uint16_t time,
+                            uint16_t attributes) {
+  std::tm local{};
+  local.tm_year = ((date >> 9) & 0x7F) + 80;
+  local.tm_mon = ((date >> 5) & 0x0F) - 1;
+  local.tm_mday = date & 0x1F;
+  local.tm_hour = (time >> 11) & 0x1F;
+  local.tm_min = (time >> 5) & 0x3F;
+  local.tm_sec = (time & 0x1F) * 2;
+  local.tm_isdst = -1;
+  std::time_t stamp = std::mktime(&local);
+  std::error_code ignored;
+  if (stamp != static_cast<std::time_t>(-1)) {
+    auto system = std::chrono::system_clock::from_time_t(stamp);
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(system), ignored);
+  }
+  // Only read-only has a meaning on every host; hidden, system and archive
+  // have none outside Windows.
+  if (attributes & 0x01) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove, ignored);
+  }
+}
+
+intptr_t Notify(FdiNotificationType type, FdiNotification* n) {
+  Session& s = *static_cast<Session*>(n->pv);
+  switch (type) {
+    case archive::kFdintCabinetInfo:
+      s.next_cabinet = n->psz1 != nullptr ? n->psz1 : "";
+      return 0;
+    case archive::kFdintCopyFile: {
+      CabMember member{n->psz1,   static_cast<uint32_t>(n->cb), n->date, n->time, n->attribs,
+                       n->iFolder};
+      if (*s.on_member) (*s.on_member)(member);
+      if (s.mode == CabMode::kList) return 0;
+      ++s.files;
+      if (s.mode == CabMode::kTest) return kSinkHandle;
+      std::string safe = SafeMemberName(member.name);
+      if (safe.empty()) {
+        std::fprintf(stderr, "quillon-pack: skipping member with unusable name '%s'\n", n->psz1);
+        ++s.skipped;
+        return 0;
+      }
+      s.current_file = s.out_dir / safe;
+      intptr_t handle =
+          archive::StdioOpen(s.current_file.string().c_str(), archive::kStdioOpenWrite, 0600);
+      if (handle == -1) {
+        s.failure = "cannot create " + s.current_file.string();
+        return -1;
+      }
+      return handle;
+    }
+    case archive::kFdintCloseFileInfo:
+      if (n->hf == kSinkHandle) return 1;
+      if (archive::StdioClose(n->hf) != 0) {
+        s.failure = "cannot write " + s.current_file.string();
+        return 0;
+      }
+      ApplyTimeAndAttributes(s.current_file, n->date, n->time, n->attribs);
+      return 1;
+    case archive::kFdintNextCabinet:
+      if (n->fdie != archive::kFdiErrorNone) {
+        s.failure = std::string("cannot open the next cabinet ") + n->psz3 + n->psz1 + " (" +
+                    archive::FdiErrorText(n->fdie) + ")";
+        return -1;
+      }
+      return 0;
+    case archive::kFdintPartialFile:
+    case archive::kFdintEnumerate:
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::string SafeMemberName(const std::string& stored) {
+  // Folder parts, drive letters and stream names go: the final component
+  // after any separator or colon is all that is created.
+  size_t cut = stored.find_last_of("\\/:");
+  std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
+  if (name.empty() || name == "." || name == "..") return "";
+  return name;
+}
+
+std::string FormatDosDateTime(uint16_t date, uint16_t time) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", ((date >> 9) & 0x7F) + 1980,
+                (date >> 5) & 0x0F, date & 0x1F, (time >> 11) & 0x1F, (time >> 5) & 0x3F,
+                (time & 0x1F) * 2);
+  return text;
+}
+
+CabSessionResult RunCabSession(const std::string& cabinet, CabMode mode, const std::string& out_dir,
+                               const std::function<void(const CabMember&)>& on_member) {
+  CabSessionResult result;
+  Session session{mode, fs::path(out_dir), &on_member, {}, {}, {}, 0, 0};
+  archive::FdiErrorRecord error;
+  archive::FdiContext* fdi = archive::FDICreate(
+      archive::StdioAlloc, archive::StdioFree, archive::StdioOpen, archive::StdioRead, SessionWrite,
+      SessionClose, archive::StdioSeek, archive::kFdiCpu80386, &error);
+  if (fdi == nullptr) {
+    result.error_code = error.code;
+    result.message = "cannot create the cabinet reader";
+    return result;
+  }
+  fs::path path(cabinet);
+  std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : "";
+  std::string name = path.filename().string();
+  bool ok = true;
+  // A set has at most 65536 parts; the bound also stops a set naming itself.
+  for (int part = 0; ok && part < 65536; ++part) {
+    session.next_cabinet.clear();
+    ok = archive::FDICopy(fdi, name.c_str(), folder.c_str(), 0, Notify, nullptr, &session);
+    if (!ok || mode == CabMode::kList || session.next_cabinet.empty()) break;
+    name = session.next_cabinet;
+  }
+  if (!ok) {
+    result.error_code = error.code;
+    result.message = session.failure;
+  }
+  archive::FDIDestroy(fdi);
+  result.ok = ok;
+  result.files = session.files;
+  result.skipped = session.skipped;
+  return result;
+}
+
+}  // namespace pack
