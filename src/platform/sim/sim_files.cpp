@@ -113,7 +113,8 @@ std::string SimFiles::NativePath(const std::string& path) const {
 uint32_t SimFiles::StoredAttributes(const std::string& normalized, bool isDirectory) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = attributes_.find(Lower(normalized));
-  uint32_t bits = it != attributes_.end() ? it->second : (isDirectory ? 0 : kAttrArchive);
+  uint32_t bits =
+      it != attributes_.end() ? it->second : (isDirectory ? 0u : uint32_t{kAttrArchive});
   if (isDirectory) bits |= kAttrDirectory;
   return bits;
 }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The whole test suite: host tests, the same under the sanitizers, the
+# Windows build with its tests under Wine, and the 32-bit compile check.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh all || exit 1
+
+status=0
+step() {  # step NAME COMMAND...
+  local name=$1
+  shift
+  echo "=== $name"
+  if ! "$@"; then
+    echo "=== $name FAILED"
+    status=1
+  fi
+}
+
+step "host build" bash -c 'cmake --preset host >/dev/null && cmake --build --preset host'
+step "host tests" ctest --preset host --timeout 900
+step "sanitizer build" bash -c 'cmake --preset host-asan >/dev/null && cmake --build --preset host-asan'
+step "sanitizer tests" ctest --preset host-asan --timeout 1800
+step "win64 build" bash -c 'cmake --preset win64 >/dev/null && cmake --build --preset win64'
+step "wine tests" bash tests/wine/run-wine-tests.sh build/win64 build/host
+step "win32 compile check" bash -c 'cmake --preset win32 >/dev/null && cmake --build --preset win32'
+
+if [ "$status" -eq 0 ]; then echo "=== all test steps passed"; else echo "=== some test steps failed"; fi
+exit "$status"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The sim program's command line, exit statuses and machine handling.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fails=0
+expect() {  # expect STATUS DESCRIPTION COMMAND...
+  local want=$1 what=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL: $what: exit $got, wanted $want"
+    cat "$work/err"
+    fails=$((fails + 1))
+  fi
+}
+
+expect 2 "no arguments prints usage" "$bin"
+grep -q '^usage: quillon-setup' "$work/err" || { echo "FAIL: usage text"; fails=$((fails + 1)); }
+expect 2 "unknown option" "$bin" --machine "$work/m" --media "$work" --fast
+expect 2 "missing media folder" "$bin" --machine "$work/m" --media "$work/nowhere"
+expect 2 "unknown profile" "$bin" --machine "$work/m0" --media "$work" --profile 95
+[ ! -e "$work/m0" ] || { echo "FAIL: a machine was left behind"; fails=$((fails + 1)); }
+
+# Media without its scripts: the missing-files message, and setup ends itself.
+mkdir -p "$work/empty"
+expect 1 "missing scripts end the run" "$bin" --machine "$work/m" --media "$work/empty" --monitor
+grep -q "Sorry, Quillon can't find data files." "$work/err" ||
+  { echo "FAIL: missing-files message"; fails=$((fails + 1)); }
+grep -qE '^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -D:\\\*$' "$work/m/events.log" ||
+  { echo "FAIL: event log line"; cat "$work/m/events.log"; fails=$((fails + 1)); }
+
+# A damaged machine.ini: one line naming the file, status 2, nothing rewritten.
+cp "$work/m/machine.ini" "$work/machine.ini.good"
+printf '[version]\nplatform=7\n' >>"$work/m/machine.ini"
+cp "$work/m/machine.ini" "$work/machine.ini.bad"
+expect 2 "damaged machine.ini" "$bin" --machine "$work/m" --media "$work/empty"
+grep -q 'machine.ini: line' "$work/err" || { echo "FAIL: error names the file"; fails=$((fails + 1)); }
+[ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: one error line"; cat "$work/err"; fails=$((fails + 1)); }
+cmp -s "$work/m/machine.ini" "$work/machine.ini.bad" || { echo "FAIL: machine.ini rewritten"; fails=$((fails + 1)); }
+
+echo "quillon-setup cli: $((fails == 0 ? 1 : 0)) passed, $fails failed"
+[ "$fails" -eq 0 ]

@@ -1,0 +1,108 @@
+#include "platform/sim/sim_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sim_test_support.h"
+
+using namespace platform;
+using platform::sim::SimFiles;
+
+namespace {
+
+class SimFilesTest : public ::testing::Test {
+ protected:
+  SimFilesTest() {
+    std::filesystem::create_directories(scratch / "c");
+    std::filesystem::create_directories(scratch / "d");
+    sim::PathMap map;
+    map.Mount('C', scratch / "c");
+    map.Mount('D', scratch / "d");
+    files = std::make_unique<SimFiles>(map, scratch / "attributes.txt", "D:\\");
+  }
+  simtest::ScratchFolder scratch;
+  std::unique_ptr<SimFiles> files;
+};
+
+}  // namespace
+
+TEST_F(SimFilesTest, CurrentDirectoryIsTheMediaRootAndRelativePathsUseIt) {
+  EXPECT_EQ(files->CurrentDirectory(), "D:\\");
+  simtest::WriteText(scratch / "d/setup.nsx", "x");
+  EXPECT_TRUE(files->Exists("setup.nsx"));
+  EXPECT_TRUE(files->Exists("D:\\SETUP.NSX"));
+  EXPECT_FALSE(files->ChangeDirectory("D:\\missing"));
+  EXPECT_EQ(files->CurrentDirectory(), "D:\\");
+}
+
+TEST_F(SimFilesTest, DirectoriesNeedTheirParentAndDriveRootsStay) {
+  EXPECT_FALSE(files->MakeDirectory("C:\\a\\b"));
+  EXPECT_TRUE(files->MakeDirectory("C:\\a"));
+  EXPECT_TRUE(files->MakeDirectory("C:\\A\\b"));
+  EXPECT_EQ(files->GetAttributes("c:\\a\\B"), kAttrDirectory);
+  EXPECT_FALSE(files->RemoveEmptyDirectory("C:\\a"));  // not empty
+  EXPECT_FALSE(files->RemoveTree("C:\\"));
+  EXPECT_TRUE(files->RemoveTree("C:\\a"));
+  EXPECT_FALSE(files->Exists("C:\\a"));
+}
+
+TEST_F(SimFilesTest, ReadOnlyIsEnforcedAndAttributesSurviveReopening) {
+  simtest::WriteText(scratch / "c/f.txt", "old");
+  simtest::WriteText(scratch / "d/new.txt", "new");
+  EXPECT_EQ(files->GetAttributes("C:\\f.txt"), kAttrArchive);
+  ASSERT_TRUE(files->SetAttributes("C:\\f.txt", kAttrReadOnly | kAttrHidden));
+  EXPECT_FALSE(files->RemoveFile("C:\\f.txt"));
+  EXPECT_FALSE(files->Copy("D:\\new.txt", "C:\\F.TXT", false));
+  EXPECT_EQ(simtest::ReadText(scratch / "c/f.txt"), "old");
+
+  sim::PathMap map;
+  map.Mount('C', scratch / "c");
+  SimFiles reopened(map, scratch / "attributes.txt", "C:\\");
+  std::string error;
+  ASSERT_TRUE(reopened.LoadAttributes(&error)) << error;
+  EXPECT_EQ(reopened.GetAttributes("C:\\f.txt"), kAttrReadOnly | kAttrHidden);
+
+  ASSERT_TRUE(files->SetAttributes("C:\\f.txt", kAttrNormal));
+  EXPECT_TRUE(files->Copy("D:\\new.txt", "C:\\f.txt", false));
+  EXPECT_EQ(simtest::ReadText(scratch / "c/f.txt"), "new");
+  EXPECT_TRUE(files->RemoveFile("C:\\f.txt"));
+}
+
+TEST_F(SimFilesTest, CopyKeepsTimeAndRespectsFailIfExists) {
+  simtest::WriteText(scratch / "d/a.bin", "payload");
+  FileTime stamp{132000000000000000ULL};
+  ASSERT_TRUE(files->SetLastWriteTime("D:\\a.bin", stamp));
+  ASSERT_TRUE(files->Copy("D:\\a.bin", "C:\\a.bin", true));
+  FileTime copied;
+  ASSERT_TRUE(files->GetLastWriteTime("C:\\a.bin", &copied));
+  EXPECT_EQ(copied, stamp);
+  EXPECT_FALSE(files->Copy("D:\\a.bin", "C:\\A.BIN", true));
+  EXPECT_FALSE(files->Copy("D:\\a.bin", "C:\\missing\\a.bin", false));
+}
+
+TEST_F(SimFilesTest, MoveCarriesAttributesAndFindMatchesWithoutCase) {
+  simtest::WriteText(scratch / "d/^!welcome.lcd", "page");
+  simtest::WriteText(scratch / "d/^!logo.bmp", "bmp");
+  simtest::WriteText(scratch / "d/other.txt", "x");
+  auto found = files->Find("D:\\^!*.*");
+  ASSERT_EQ(found.size(), 2u);
+  ASSERT_TRUE(files->SetAttributes("D:\\^!logo.bmp", kAttrHidden));
+  ASSERT_TRUE(files->MakeDirectory("D:\\theme"));
+  ASSERT_TRUE(files->Move("D:\\^!logo.bmp", "D:\\THEME\\logo.bmp"));
+  EXPECT_EQ(files->GetAttributes("D:\\theme\\LOGO.BMP"), kAttrHidden);
+  EXPECT_FALSE(files->Exists("D:\\^!logo.bmp"));
+  // Folders other than a root list "." and "..".
+  auto inTheme = files->Find("D:\\theme\\*.*");
+  std::vector<std::string> names;
+  for (auto& e : inTheme) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "logo.bmp"}));
+}
+
+TEST_F(SimFilesTest, DamagedAttributeTableIsReportedWithItsLine) {
+  simtest::WriteText(scratch / "attributes.txt", "1\tc:\\a\nnot-hex-and-no-tab\n");
+  std::string error;
+  EXPECT_FALSE(files->LoadAttributes(&error));
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}

@@ -1,0 +1,125 @@
+#include "platform/sim/sim_machine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/machine_profiles.h"
+#include "sim_test_support.h"
+
+using namespace platform;
+using platform::sim::MachineOptions;
+using platform::sim::SimMachine;
+
+namespace {
+
+std::unique_ptr<SimMachine> OpenMachine(const std::string& dir, const std::string& media,
+                                        const std::string& profile, std::string* error) {
+  MachineOptions options;
+  options.machineDir = dir;
+  options.mediaDir = media;
+  options.profile = profile;
+  return SimMachine::Open(options, error);
+}
+
+}  // namespace
+
+TEST(SimMachine, EveryProfileCreatesAConsistentMachine) {
+  simtest::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "media");
+  for (const std::string& name : sim::MachineProfileNames()) {
+    std::string error;
+    auto machine = OpenMachine(scratch / ("m-" + name), scratch / "media", name, &error);
+    ASSERT_TRUE(machine) << name << ": " << error;
+    Platform& p = machine->platform();
+    VersionInfo v = p.system.Version();
+    EXPECT_TRUE(p.files.IsDirectory(p.system.WindowsDirectory())) << name;
+    EXPECT_TRUE(p.files.IsDirectory(p.system.SystemDirectory())) << name;
+    EXPECT_TRUE(p.files.IsDirectory(p.system.TempPath())) << name;
+    EXPECT_EQ(
+        p.registry.GetString(RegRoot::kLocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
+                             "ProgramFilesDir"),
+        "C:\\Program Files");
+    std::string org = p.registry.GetString(RegRoot::kLocalMachine,
+                                           "Software\\Microsoft\\Windows NT\\CurrentVersion",
+                                           "RegisteredOrganization");
+    // Only the NT family has that key.
+    EXPECT_EQ(!org.empty(), v.platformId == kPlatformWindowsNT) << name;
+    EXPECT_EQ(p.files.CurrentDirectory(), machine->MediaRoot());
+  }
+}
+
+TEST(SimMachine, ProfilesTellTheReleasesApart) {
+  sim::MachineProfile p98, pse, pme, pxp, p2003, pvista;
+  ASSERT_TRUE(sim::BuildMachineProfile("98", &p98));
+  ASSERT_TRUE(sim::BuildMachineProfile("98se", &pse));
+  ASSERT_TRUE(sim::BuildMachineProfile("me", &pme));
+  ASSERT_TRUE(sim::BuildMachineProfile("xp", &pxp));
+  ASSERT_TRUE(sim::BuildMachineProfile("2003", &p2003));
+  ASSERT_TRUE(sim::BuildMachineProfile("vista", &pvista));
+  EXPECT_EQ(p98.config.version.platformId, kPlatformWindows9x);
+  EXPECT_EQ(p98.config.version.build & 0xFFFF, 1998u);
+  EXPECT_EQ(pse.config.version.build & 0xFFFF, 2222u);
+  EXPECT_EQ(pme.config.version.minor, 90u);
+  EXPECT_EQ(pxp.config.version.minor, 1u);
+  EXPECT_EQ(p2003.config.version.minor, 2u);
+  EXPECT_EQ(pvista.config.version.major, 6u);
+  EXPECT_FALSE(sim::BuildMachineProfile("95", &p98));
+}
+
+TEST(SimMachine, ReopeningKeepsWhatTheRunChanged) {
+  simtest::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "media");
+  std::string error;
+  {
+    auto machine = OpenMachine(scratch / "m", scratch / "media", "2000", &error);
+    ASSERT_TRUE(machine) << error;
+    auto& reg = machine->platform().registry;
+    ASSERT_EQ(reg.CreateKey(RegRoot::kLocalMachine, "Software\\Quillon"), kRegOk);
+    ASSERT_EQ(reg.SetString(RegRoot::kLocalMachine, "Software\\Quillon", "Ver", "1.0"), kRegOk);
+    ASSERT_TRUE(machine->platform().files.MakeDirectory("C:\\Kept"));
+  }
+  auto again = OpenMachine(scratch / "m", scratch / "media", "xp", &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->system().config().profileName, "2000");  // the profile only seeds a new machine
+  EXPECT_EQ(
+      again->platform().registry.GetString(RegRoot::kLocalMachine, "SOFTWARE\\quillon", "ver"),
+      "1.0");
+  EXPECT_TRUE(again->platform().files.IsDirectory("c:\\kept"));
+}
+
+TEST(SimMachine, DamagedMachineFilesGiveOneLineAndChangeNothing) {
+  simtest::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "media");
+  std::string error;
+  ASSERT_TRUE(OpenMachine(scratch / "m", scratch / "media", "xp", &error)) << error;
+  std::string config = simtest::ReadText(scratch / "m/machine.ini");
+  std::string registry = simtest::ReadText(scratch / "m/registry.reg");
+
+  simtest::WriteText(scratch / "m/machine.ini", config + "\n[system]\nmemory_mb=lots\n");
+  EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error));
+  EXPECT_NE(error.find("machine.ini: line"), std::string::npos) << error;
+  EXPECT_NE(error.find("memory_mb"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+
+  simtest::WriteText(scratch / "m/machine.ini", config);
+  simtest::WriteText(scratch / "m/registry.reg", registry + "\n[HKEY_NOWHERE\\x]\n");
+  EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error));
+  EXPECT_NE(error.find("registry.reg"), std::string::npos) << error;
+  EXPECT_EQ(simtest::ReadText(scratch / "m/machine.ini"), config);
+
+  std::filesystem::remove(scratch / "m/registry.reg");
+  EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error));
+  EXPECT_NE(error.find("registry.reg: missing"), std::string::npos) << error;
+
+  std::filesystem::remove(scratch / "m/machine.ini");
+  EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error));
+  EXPECT_NE(error.find("machine.ini: missing"), std::string::npos) << error;
+}
+
+TEST(SimMachine, UnknownProfileCreatesNothing) {
+  simtest::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "media");
+  std::string error;
+  EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "95", &error));
+  EXPECT_NE(error.find("unknown machine profile"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(scratch / "m"));
+}
