@@ -84,7 +84,8 @@ FileList ParseFileList(const std::string& text) {
     if (rec.destination.size() > kMaxField || rec.feature.size() > kMaxField)
       throw PackError(At(rec.line + 1) + "folder or feature name too long");
 
-    if (rec.destination.find("rcsemptyfolder") != std::string::npos)
+    if (rec.destination.find("rcsemptyfolder") != std::string::npos ||
+        rec.file_name.find("rcsemptyfolder") != std::string::npos)
       rec.kind = FileListRecord::Kind::kEmptyFolder;
     else if (IsWebAddress(rec.source))
       rec.kind = FileListRecord::Kind::kWeb;
