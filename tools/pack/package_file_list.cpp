@@ -56,8 +56,11 @@ FileList ParseFileList(const std::string& text) {
     rec.line = i + 1;
     rec.source = lines[i];
     rec.record = lines[i + 1];
-    for (char& c : rec.source)
-      if (c == '/') c = '\\';
+    // Sources written with '/' are the author's habit on other systems; web
+    // addresses keep theirs.
+    if (!IsWebAddress(rec.source))
+      for (char& c : rec.source)
+        if (c == '/') c = '\\';
     for (const std::string* field : {&rec.source, &rec.record}) {
       for (unsigned char c : *field)
         if (c < 0x20 && c != '\t')
