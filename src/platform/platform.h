@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -19,6 +20,7 @@ struct Platform {
   Process& process;
   EventSink& events;
   Ui& ui;
+  Shell& shell;
 };
 
 }  // namespace platform

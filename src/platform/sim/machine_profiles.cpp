@@ -1,5 +1,7 @@
 #include "platform/sim/machine_profiles.h"
 
+#include "platform/shell.h"
+
 namespace platform::sim {
 
 namespace {
@@ -40,31 +42,6 @@ constexpr Release kReleases[] = {
      0x000006F6, "Intel(R) Core(TM)2 CPU 6600 @ 2.40GHz"},
     {"10", 6, 2, 9200, 2, "", "C:\\Windows", Layout::kUsers, 8192, 1920, 1080, 32, 0x000906EA,
      "Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz"},
-};
-
-// Shell folder ids the engine asks for.
-enum Csidl {
-  kDesktop = 0x00,
-  kPrograms = 0x02,
-  kPersonal = 0x05,
-  kFavorites = 0x06,
-  kStartup = 0x07,
-  kSendTo = 0x09,
-  kStartMenu = 0x0B,
-  kDesktopDirectory = 0x10,
-  kFonts = 0x14,
-  kTemplates = 0x15,
-  kCommonStartMenu = 0x16,
-  kCommonPrograms = 0x17,
-  kCommonStartup = 0x18,
-  kCommonDesktopDirectory = 0x19,
-  kAppData = 0x1A,
-  kLocalAppData = 0x1C,
-  kCommonAppData = 0x23,
-  kWindows = 0x24,
-  kSystem = 0x25,
-  kProgramFiles = 0x26,
-  kProgramFilesCommon = 0x2B,
 };
 
 void AddShellFolders(const Release& r, const std::string& user, MachineConfig* c) {
@@ -120,29 +97,43 @@ void AddShellFolders(const Release& r, const std::string& user, MachineConfig* c
       r.layout == Layout::kUsers ? appData + "\\Microsoft\\Windows\\SendTo" : home + "\\SendTo";
   std::string desktop = home + "\\Desktop";
   auto& f = c->shellFolders;
-  f[kDesktop] = desktop;
-  f[kDesktopDirectory] = desktop;
-  f[kPrograms] = startMenu + "\\Programs";
-  f[kStartup] = startMenu + "\\Programs\\Startup";
-  f[kStartMenu] = startMenu;
-  f[kPersonal] = personal;
-  f[kFavorites] = favorites;
-  f[kSendTo] = sendTo;
-  f[kTemplates] = templates;
-  f[kAppData] = appData;
-  f[kLocalAppData] = localAppData;
-  f[kFonts] = win + "\\Fonts";
-  f[kWindows] = win;
-  f[kSystem] = c->systemFolder;
-  f[kProgramFiles] = "C:\\Program Files";
-  f[kProgramFilesCommon] = "C:\\Program Files\\Common Files";
+  f[kCsidlDesktop] = desktop;
+  f[kCsidlDesktopDirectory] = desktop;
+  f[kCsidlPrograms] = startMenu + "\\Programs";
+  f[kCsidlStartup] = startMenu + "\\Programs\\Startup";
+  f[kCsidlStartMenu] = startMenu;
+  f[kCsidlPersonal] = personal;
+  f[kCsidlFavorites] = favorites;
+  f[kCsidlSendTo] = sendTo;
+  f[kCsidlTemplates] = templates;
+  f[kCsidlAppData] = appData;
+  f[kCsidlLocalAppData] = localAppData;
+  f[kCsidlFonts] = win + "\\Fonts";
+  f[kCsidlWindows] = win;
+  f[kCsidlSystem] = c->systemFolder;
+  f[kCsidlProgramFiles] = "C:\\Program Files";
+  f[kCsidlProgramFilesCommon] = "C:\\Program Files\\Common Files";
   // The 98 family has no all-users folders: those ids fail there.
   if (r.layout != Layout::k9x) {
-    f[kCommonStartMenu] = commonStartMenu;
-    f[kCommonPrograms] = commonStartMenu + "\\Programs";
-    f[kCommonStartup] = commonStartMenu + "\\Programs\\Startup";
-    f[kCommonDesktopDirectory] = commonDesktop;
-    f[kCommonAppData] = commonAppData;
+    f[kCsidlCommonStartMenu] = commonStartMenu;
+    f[kCsidlCommonPrograms] = commonStartMenu + "\\Programs";
+    f[kCsidlCommonStartup] = commonStartMenu + "\\Programs\\Startup";
+    f[kCsidlCommonDesktopDirectory] = commonDesktop;
+    f[kCsidlCommonAppData] = commonAppData;
+  }
+  // Picture folders came with the shell of ME and 2000.
+  bool picturesShell = r.layout == Layout::kDocumentsAndSettings || r.layout == Layout::kUsers ||
+                       std::string(r.name) == "me";
+  if (picturesShell) f[kCsidlMyPictures] = personal + "\\My Pictures";
+  if (r.layout == Layout::kDocumentsAndSettings) {
+    f[kCsidlCommonPictures] = common + "\\Documents\\My Pictures";
+    f[kCsidlCommonFavorites] = common + "\\Favorites";
+  } else if (r.layout == Layout::kUsers) {
+    f[kCsidlMyPictures] = home + "\\Pictures";
+    f[kCsidlCommonPictures] = "C:\\Users\\Public\\Pictures";
+    f[kCsidlCommonFavorites] = home + "\\Favorites";
+  } else if (r.layout == Layout::kNt4) {
+    f[kCsidlCommonFavorites] = common + "\\Favorites";
   }
   for (const auto& [id, path] : f) c->folders.push_back(path);
   c->folders.push_back(c->tempFolder);
@@ -232,14 +223,17 @@ bool BuildMachineProfile(const std::string& name, MachineProfile* profile) {
                  std::string("Windows ") + (name == "98se" ? "98 SE" : r.name)});
   const std::string userShell =
       "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-  reg.push_back({RegRoot::kCurrentUser, userShell, "Desktop", c.shellFolders[0x10]});
-  reg.push_back({RegRoot::kCurrentUser, userShell, "Programs", c.shellFolders[0x02]});
-  reg.push_back({RegRoot::kCurrentUser, userShell, "Start Menu", c.shellFolders[0x0B]});
-  reg.push_back({RegRoot::kCurrentUser, userShell, "AppData", c.shellFolders[0x1A]});
-  reg.push_back({RegRoot::kCurrentUser, userShell, "Fonts", c.shellFolders[0x14]});
+  reg.push_back(
+      {RegRoot::kCurrentUser, userShell, "Desktop", c.shellFolders[kCsidlDesktopDirectory]});
+  reg.push_back({RegRoot::kCurrentUser, userShell, "Programs", c.shellFolders[kCsidlPrograms]});
+  reg.push_back({RegRoot::kCurrentUser, userShell, "Start Menu", c.shellFolders[kCsidlStartMenu]});
+  reg.push_back({RegRoot::kCurrentUser, userShell, "AppData", c.shellFolders[kCsidlAppData]});
+  reg.push_back({RegRoot::kCurrentUser, userShell, "Fonts", c.shellFolders[kCsidlFonts]});
   if (nt) {
-    reg.push_back({RegRoot::kLocalMachine, userShell, "Common Programs", c.shellFolders[0x17]});
-    reg.push_back({RegRoot::kLocalMachine, userShell, "Common Desktop", c.shellFolders[0x19]});
+    reg.push_back({RegRoot::kLocalMachine, userShell, "Common Programs",
+                   c.shellFolders[kCsidlCommonPrograms]});
+    reg.push_back({RegRoot::kLocalMachine, userShell, "Common Desktop",
+                   c.shellFolders[kCsidlCommonDesktopDirectory]});
   }
   reg.push_back({RegRoot::kCurrentUser, "Control Panel\\International", "Locale", "00000409"});
   reg.push_back({RegRoot::kLocalMachine, "SYSTEM\\CurrentControlSet\\Services", "", ""});

@@ -149,7 +149,8 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
       process_(std::make_unique<SimProcess>(folder_ + "/launched.log", *system_)),
       events_(std::make_unique<SimEvents>(folder_ + "/events.log", monitor)),
       ui_(std::make_unique<SimUi>()),
-      platform_{*files_, *profile_, *registry_, *system_, *process_, *events_, *ui_} {}
+      shell_(std::make_unique<SimShell>(system_->config())),
+      platform_{*files_, *profile_, *registry_, *system_, *process_, *events_, *ui_, *shell_} {}
 
 std::string SimMachine::MediaRoot() const {
   return std::string(1, system_->config().mediaDrive) + ":\\";

@@ -11,6 +11,7 @@
 #include "platform/sim/sim_process.h"
 #include "platform/sim/sim_profile.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/sim_ui.h"
 
@@ -51,6 +52,7 @@ class SimMachine {
   std::unique_ptr<SimProcess> process_;
   std::unique_ptr<SimEvents> events_;
   std::unique_ptr<SimUi> ui_;
+  std::unique_ptr<SimShell> shell_;
   Platform platform_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_ui.h"
 
@@ -14,7 +15,8 @@ namespace platform::win32 {
 
 class Win32Platform {
  public:
-  Win32Platform() : platform_{files_, profile_, registry_, system_, process_, events_, ui_} {}
+  Win32Platform()
+      : platform_{files_, profile_, registry_, system_, process_, events_, ui_, shell_} {}
   Platform& platform() { return platform_; }
   Win32Events& events() { return events_; }
 
@@ -26,6 +28,7 @@ class Win32Platform {
   Win32Process process_;
   Win32Events events_;
   Win32Ui ui_;
+  Win32Shell shell_;
   Platform platform_;
 };
 
