@@ -1,0 +1,160 @@
+#include "archive/compress_worker.h"
+
+#include <cctype>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "archive/extract_files.h"
+#include "archive/extract_names.h"
+#include "archive/extract_prompts.h"
+#include "archive/extract_session.h"
+#include "archive/fdi.h"
+
+namespace archive {
+namespace {
+
+struct FdiDeleter {
+  void operator()(FdiContext* fdi) const { FDIDestroy(fdi); }
+};
+using FdiPtr = std::unique_ptr<FdiContext, FdiDeleter>;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class Worker {
+ public:
+  Worker(const CompressServices& services, const CompressMedia& media, ExtractProgress* progress,
+         UninstallRecorder* engine)
+      : services_(services), media_(media), progress_(progress), engine_(engine) {}
+
+  WorkerResult Run();
+
+ private:
+  void Log(const char* checkpoint) const {
+    if (services_.logEvent) services_.logEvent(checkpoint);
+  }
+  bool IsCabinetFile(const std::string& path) const {
+    return services_.files.Exists(path) && !services_.files.IsDirectory(path);
+  }
+  bool CopySet(FdiContext* fdi, ExtractSession& session, const std::string& name,
+               const std::string& folder);
+
+  const CompressServices& services_;
+  const CompressMedia& media_;
+  ExtractProgress* progress_;
+  UninstallRecorder* engine_;
+};
+
+WorkerResult Worker::Run() {
+  WorkerResult result;
+  Log("CompactFilesTH1");
+  ExtractTarget target;
+  target.destination = media_.DestinationFolder();
+  target.splitBuild = media_.IsSplitBuild();
+  target.progress = progress_;
+  target.engine = engine_;
+  const std::string cabinetPath = media_.CabinetPath();
+  // The folder has a fixed room; a longer one would be cut short and the
+  // files would land somewhere else.
+  if (target.destination.empty() || target.destination.size() > kMaxDestinationFolder) {
+    result.status = kCompressCopyFailed;
+    return result;
+  }
+
+  ExtractFileTable table(services_.files);
+  ExtractFileBinding binding(table);
+
+  Log("CompactFilesTH2");
+  FdiErrorRecord error;
+  FdiPtr fdi(FDICreate(ExtractAlloc, ExtractFree, ExtractOpen, ExtractRead, ExtractWrite,
+                       ExtractClose, ExtractSeek, kFdiCpu80386, &error));
+  if (!fdi) {
+    result.status = kCompressNoReader;
+    return result;
+  }
+
+  Log("CompactFilesTH3");
+  intptr_t handle = table.OpenForReading(cabinetPath);
+  if (handle == -1) {
+    result.status = kCompressCannotOpen;
+    return result;
+  }
+
+  Log("CompactFilesTH4");
+  FdiCabinetInfo info;
+  if (!FDIIsCabinet(fdi.get(), handle, &info)) {
+    table.Close(handle);
+    result.status = kCompressNotCabinet;
+    return result;
+  }
+
+  Log("CompactFilesTH5");
+  table.Close(handle);
+  const size_t slash = cabinetPath.rfind('\\');
+  const std::string folder = slash == std::string::npos ? "" : cabinetPath.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? cabinetPath : cabinetPath.substr(slash + 1);
+
+  Log("CompactFilesTH6");
+  ExtractSession session(services_, table, target);
+  const bool copied = CopySet(fdi.get(), session, name, folder);
+  result.filesDone = session.FilesDone();
+  try {
+    session.RethrowFailure();
+  } catch (...) {
+    result.failure = std::current_exception();
+  }
+  if (!copied) {
+    result.status = kCompressCopyFailed;
+    return result;
+  }
+  Log("CompactFilesTH7");
+  if (FDIDestroy(fdi.release())) {
+    Log("CompactFilesTH8");
+  } else {
+    result.status = kCompressCannotDestroy;
+  }
+  return result;
+}
+
+bool Worker::CopySet(FdiContext* fdi, ExtractSession& session, const std::string& name,
+                     const std::string& folder) {
+  try {
+    if (!FDICopy(fdi, name.c_str(), folder.c_str(), 0, &ExtractSession::Notify, nullptr,
+                 &session)) {
+      return false;
+    }
+    // A copy follows the set only while a folder's data runs on into the
+    // next cabinet. When a cabinet of the set ends on a file boundary, the
+    // files of the cabinets after it still belong to the payload.
+    std::set<std::string> seen = {Upper(name)};
+    while (!session.NextCabinet().empty()) {
+      const std::string next = session.NextCabinet();
+      const std::string nextDisk = session.NextDisk();
+      const std::string nextFolder = session.CabinetFolder();
+      if (!IsPlainCabinetName(next) || !seen.insert(Upper(next)).second) return false;
+      while (!IsCabinetFile(nextFolder + next))
+        AskForNextDisk(services_, nextDisk, nextFolder, next);
+      session.ExpectCabinet(session.SetId(), static_cast<uint16_t>(session.CabinetIndex() + 1));
+      if (!FDICopy(fdi, next.c_str(), nextFolder.c_str(), 0, &ExtractSession::Notify, nullptr,
+                   &session)) {
+        return false;
+      }
+    }
+    return true;
+  } catch (...) {
+    session.KeepFailure(std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace
+
+WorkerResult RunExtraction(const CompressServices& services, const CompressMedia& media,
+                           ExtractProgress* progress, UninstallRecorder* engine) {
+  return Worker(services, media, progress, engine).Run();
+}
+
+}  // namespace archive

@@ -1,0 +1,128 @@
+#include "archive/extract_files.h"
+
+#include <cstdlib>
+
+#include "archive/fdi.h"
+
+namespace archive {
+namespace {
+
+thread_local ExtractFileTable* t_table = nullptr;
+
+// Access bits of the descriptor-style open flags: 0 read, 1 write, 2 both.
+constexpr int kAccessMask = 0x0003;
+
+}  // namespace
+
+ExtractFileTable::~ExtractFileTable() {
+  for (auto& [handle, slot] : open_) std::fclose(slot.file);
+}
+
+intptr_t ExtractFileTable::Add(std::FILE* file, const std::string& path) {
+  intptr_t handle = next_++;
+  open_[handle] = Slot{file, path};
+  return handle;
+}
+
+std::FILE* ExtractFileTable::Find(intptr_t handle) const {
+  auto it = open_.find(handle);
+  return it == open_.end() ? nullptr : it->second.file;
+}
+
+intptr_t ExtractFileTable::OpenForReading(const std::string& path) {
+  uint32_t attributes = files_.GetAttributes(path);
+  if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory))
+    return -1;
+  std::FILE* file = std::fopen(files_.NativePath(path).c_str(), "rb");
+  return file == nullptr ? -1 : Add(file, path);
+}
+
+intptr_t ExtractFileTable::CreateForWriting(const std::string& path) {
+  uint32_t attributes = files_.GetAttributes(path);
+  if (attributes != platform::kInvalidAttributes) {
+    if (attributes & (platform::kAttrReadOnly | platform::kAttrDirectory)) return -1;
+    // Replaced rather than written over: a longer old file must not keep its
+    // tail, and the system will not re-create a hidden or system file.
+    if (!files_.RemoveFile(path)) return -1;
+  }
+  std::FILE* file = std::fopen(files_.NativePath(path).c_str(), "wb");
+  return file == nullptr ? -1 : Add(file, path);
+}
+
+uint32_t ExtractFileTable::Read(intptr_t handle, void* buffer, uint32_t count) {
+  std::FILE* file = Find(handle);
+  if (file == nullptr) return kFdiIoError;
+  size_t got = std::fread(buffer, 1, count, file);
+  if (got < count && std::ferror(file)) return kFdiIoError;
+  return static_cast<uint32_t>(got);
+}
+
+uint32_t ExtractFileTable::Write(intptr_t handle, const void* buffer, uint32_t count) {
+  std::FILE* file = Find(handle);
+  if (file == nullptr) return kFdiIoError;
+  return static_cast<uint32_t>(std::fwrite(buffer, 1, count, file));
+}
+
+int32_t ExtractFileTable::Seek(intptr_t handle, int32_t distance, int origin) {
+  std::FILE* file = Find(handle);
+  if (file == nullptr) return -1;
+  int whence = origin == kFdiSeekCurrent ? SEEK_CUR : origin == kFdiSeekEnd ? SEEK_END : SEEK_SET;
+  if (std::fseek(file, distance, whence) != 0) return -1;
+  long position = std::ftell(file);
+  return position < 0 || position > 0x7FFFFFFF ? -1 : static_cast<int32_t>(position);
+}
+
+int ExtractFileTable::Close(intptr_t handle) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return -1;
+  std::FILE* file = it->second.file;
+  open_.erase(it);
+  // A failed flush means the file on disk is not what was written.
+  bool clean = !std::ferror(file);
+  return std::fclose(file) == 0 && clean ? 0 : -1;
+}
+
+std::string ExtractFileTable::PathOf(intptr_t handle) const {
+  auto it = open_.find(handle);
+  return it == open_.end() ? std::string() : it->second.path;
+}
+
+ExtractFileBinding::ExtractFileBinding(ExtractFileTable& table) : previous_(t_table) {
+  t_table = &table;
+}
+
+ExtractFileBinding::~ExtractFileBinding() {
+  t_table = previous_;
+}
+
+void* ExtractAlloc(uint32_t size) {
+  return std::malloc(size);
+}
+
+void ExtractFree(void* memory) {
+  std::free(memory);
+}
+
+intptr_t ExtractOpen(const char* name, int flags, int /*permission*/) {
+  if (t_table == nullptr || name == nullptr) return -1;
+  return (flags & kAccessMask) != 0 ? t_table->CreateForWriting(name)
+                                    : t_table->OpenForReading(name);
+}
+
+uint32_t ExtractRead(intptr_t handle, void* buffer, uint32_t count) {
+  return t_table == nullptr ? kFdiIoError : t_table->Read(handle, buffer, count);
+}
+
+uint32_t ExtractWrite(intptr_t handle, const void* buffer, uint32_t count) {
+  return t_table == nullptr ? kFdiIoError : t_table->Write(handle, buffer, count);
+}
+
+int ExtractClose(intptr_t handle) {
+  return t_table == nullptr ? -1 : t_table->Close(handle);
+}
+
+int32_t ExtractSeek(intptr_t handle, int32_t distance, int origin) {
+  return t_table == nullptr ? -1 : t_table->Seek(handle, distance, origin);
+}
+
+}  // namespace archive

@@ -1,0 +1,147 @@
+#include "archive/extract_session.h"
+
+#include <atomic>
+#include <utility>
+
+#include "archive/extract_dos_time.h"
+#include "archive/extract_names.h"
+#include "archive/extract_prompts.h"
+
+namespace archive {
+namespace {
+
+std::atomic<int> g_fileTotal{-1};
+
+// The attribute bits a created file may take from its entry: read-only,
+// hidden, system and archive; never "run after extraction".
+constexpr uint32_t kKeptAttributes = 0x27;
+
+std::string Text(const char* text) {
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+}  // namespace
+
+int ExtractFileTotal() {
+  return g_fileTotal.load();
+}
+
+void ResetExtractFileTotal() {
+  g_fileTotal.store(-1);
+}
+
+intptr_t ExtractSession::Notify(FdiNotificationType type, FdiNotification* notification) {
+  auto* session = static_cast<ExtractSession*>(notification->pv);
+  try {
+    return session->Handle(type, *notification);
+  } catch (...) {
+    // The reader is plain C-style code: nothing may unwind through it.
+    session->failure_ = std::current_exception();
+    return -1;
+  }
+}
+
+void ExtractSession::RethrowFailure() {
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void ExtractSession::ExpectCabinet(uint16_t setId, uint16_t index) {
+  expecting_ = true;
+  expectedSetId_ = setId;
+  expectedIndex_ = index;
+}
+
+intptr_t ExtractSession::Handle(FdiNotificationType type, FdiNotification& n) {
+  switch (type) {
+    case kFdintCabinetInfo:
+      return OnCabinetInfo(n);
+    case kFdintEnumerate:
+      return OnEnumerate(n);
+    case kFdintCopyFile:
+      return OnCopyFile(n);
+    case kFdintCloseFileInfo:
+      return OnCloseFile(n);
+    case kFdintNextCabinet:
+      return OnNextCabinet(n);
+    case kFdintPartialFile:  // begun in an earlier cabinet: skipped
+    default:
+      return 0;
+  }
+}
+
+intptr_t ExtractSession::OnCabinetInfo(const FdiNotification& n) {
+  nextCabinet_ = Text(n.psz1);
+  nextDisk_ = Text(n.psz2);
+  cabinetFolder_ = Text(n.psz3);
+  setId_ = n.setID;
+  cabinetIndex_ = n.iCabinet;
+  if (expecting_) {
+    expecting_ = false;
+    if (n.setID != expectedSetId_ || n.iCabinet != expectedIndex_) return -1;
+  }
+  return 0;
+}
+
+intptr_t ExtractSession::OnEnumerate(const FdiNotification& n) {
+  int unset = -1;
+  const int total = n.iFolder;
+  if (g_fileTotal.compare_exchange_strong(unset, total) && target_.progress != nullptr) {
+    ExtractProgress* progress = target_.progress;
+    services_.ui.Send([progress, total] { progress->SetRange(0, total); });
+  }
+  return 0;
+}
+
+intptr_t ExtractSession::OnCopyFile(const FdiNotification& n) {
+  // Only the last component of the stored name is used, so nothing is
+  // written outside the destination folder whatever the cabinet holds.
+  const std::string name = ExtractedFileName(Text(n.psz1));
+  if (name.empty()) return -1;
+  const std::string path = target_.destination + name;
+  // Recorded before the file exists, so that a half-done installation can
+  // still be removed.
+  if (target_.splitBuild && target_.engine != nullptr) target_.engine->LogUninstall("FILE", path);
+  intptr_t handle = table_.CreateForWriting(path);
+  if (handle == -1) return -1;
+  const int done = ++filesDone_;
+  if (target_.progress != nullptr) {
+    ExtractProgress* progress = target_.progress;
+    services_.ui.Send([progress, done] { progress->SetPosition(done); });
+  }
+  return handle;
+}
+
+intptr_t ExtractSession::OnCloseFile(const FdiNotification& n) {
+  // The stamp goes on the file as created, not on the entry's stored name.
+  const std::string path = table_.PathOf(n.hf);
+  if (table_.Close(n.hf) != 0) return 0;  // not written whole
+  if (path.empty()) return 0;
+  if (services_.files.Exists(path)) Stamp(path, n.date, n.time);
+  const uint32_t attributes = n.attribs & kKeptAttributes;
+  services_.files.SetAttributes(path, attributes != 0 ? attributes : platform::kAttrNormal);
+  return 1;
+}
+
+void ExtractSession::Stamp(const std::string& path, uint16_t date, uint16_t time) {
+  platform::FileTime local;
+  if (!DosStampToFileTime(date, time, &local)) return;
+  platform::FileTime utc = local;
+  if (services_.localToUtc && !services_.localToUtc(local, &utc)) return;
+  services_.files.SetLastWriteTime(path, utc);
+}
+
+intptr_t ExtractSession::OnNextCabinet(const FdiNotification& n) {
+  const std::string cabinet = Text(n.psz1);
+  const std::string folder = Text(n.psz3);
+  // A set is looked for in one folder; a name with folder parts is refused.
+  if (!IsPlainCabinetName(cabinet)) return -1;
+  const std::string path = folder + cabinet;
+  const bool present = services_.files.Exists(path) && !services_.files.IsDirectory(path);
+  // There but refused (another set, damaged): asking again cannot help.
+  if (present && n.fdie != kFdiErrorNone && n.fdie != kFdiErrorCabinetNotFound) return -1;
+  if (!present || n.fdie == kFdiErrorCabinetNotFound)
+    AskForNextDisk(services_, Text(n.psz2), folder, cabinet);
+  return 0;
+}
+
+}  // namespace archive

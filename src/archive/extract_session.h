@@ -1,0 +1,77 @@
+// The reader's notification handler for one extraction: creates each entry
+// inside the destination folder, stamps it, reports progress and asks for the
+// next disk of a set.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "archive/compress_services.h"
+#include "archive/extract_files.h"
+#include "archive/extract_progress.h"
+#include "archive/extract_uninstall.h"
+#include "archive/fdi.h"
+
+namespace archive {
+
+// The progress range is set by the first extraction of the process and kept
+// by later ones; -1 until then.
+int ExtractFileTotal();
+void ResetExtractFileTotal();
+
+struct ExtractTarget {
+  std::string destination;  // ends with a backslash
+  bool splitBuild = false;  // record every created file as "FILE=" + path
+  ExtractProgress* progress = nullptr;
+  UninstallRecorder* engine = nullptr;
+};
+
+class ExtractSession {
+ public:
+  ExtractSession(const CompressServices& services, ExtractFileTable& table, ExtractTarget target)
+      : services_(services), table_(table), target_(std::move(target)) {}
+
+  // The FdiNotify callback; the session is the copy's context. Never throws:
+  // whatever a step throws is kept for Rethrow and the copy is aborted.
+  static intptr_t Notify(FdiNotificationType type, FdiNotification* notification);
+
+  int FilesDone() const { return filesDone_; }
+  bool Failed() const { return failure_ != nullptr; }
+  void KeepFailure(std::exception_ptr failure) { failure_ = failure; }
+  void RethrowFailure();
+
+  // The last cabinet opened: its folder and the next cabinet it names.
+  const std::string& CabinetFolder() const { return cabinetFolder_; }
+  const std::string& NextCabinet() const { return nextCabinet_; }
+  const std::string& NextDisk() const { return nextDisk_; }
+  uint16_t SetId() const { return setId_; }
+  uint16_t CabinetIndex() const { return cabinetIndex_; }
+  // The next cabinet opened must be this one of the set, else the copy fails.
+  void ExpectCabinet(uint16_t setId, uint16_t index);
+
+ private:
+  intptr_t Handle(FdiNotificationType type, FdiNotification& n);
+  intptr_t OnCabinetInfo(const FdiNotification& n);
+  intptr_t OnEnumerate(const FdiNotification& n);
+  intptr_t OnCopyFile(const FdiNotification& n);
+  intptr_t OnCloseFile(const FdiNotification& n);
+  intptr_t OnNextCabinet(const FdiNotification& n);
+  void Stamp(const std::string& path, uint16_t date, uint16_t time);
+
+  const CompressServices& services_;
+  ExtractFileTable& table_;
+  ExtractTarget target_;
+  int filesDone_ = 0;
+  std::exception_ptr failure_;
+  std::string cabinetFolder_;
+  std::string nextCabinet_;
+  std::string nextDisk_;
+  uint16_t setId_ = 0;
+  uint16_t cabinetIndex_ = 0;
+  bool expecting_ = false;
+  uint16_t expectedSetId_ = 0;
+  uint16_t expectedIndex_ = 0;
+};
+
+}  // namespace archive
