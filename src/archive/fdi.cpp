@@ -70,8 +70,9 @@ struct FdiContext {
   uint32_t entries_remaining = 0;
   uint32_t entry_index = 0;
   bool first_cabinet = true;
-  uint32_t continued_to_skip = 0;  // entries handled in the previous cabinet
-  uint32_t continued_handled = 0;  // entries of this cabinet that go on in the next
+  uint32_t continued_to_skip = 0;       // entries handled in the previous cabinet
+  uint32_t continued_handled = 0;       // entries of this cabinet that go on in the next
+  bool first_folder_continues = false;  // folder 0 began in the previous cabinet
 
   bool Fail(int code, int detail = 0) {
     erf->code = code;
@@ -203,6 +204,7 @@ bool FdiContext::OpenCabinet(bool expect, uint16_t set_id, uint16_t index) {
   if (!SeekTo(header_handle, header_position)) return Fail(kFdiErrorCorruptCabinet);
   entries_remaining = header.file_count;
   entry_index = 0;
+  first_folder_continues = false;
   folder_index = kNoFolder;
 
   FdiNotification n;
@@ -434,12 +436,14 @@ bool FdiContext::Walk() {
     char name[kCabMaxName];
     if (!ReadExact(header_handle, raw, kCabFileSize)) return Fail(kFdiErrorCorruptCabinet);
     header_position += kCabFileSize;
-    if (!ReadName(name)) return Fail(kFdiErrorCorruptCabinet);
+    // A member without a name has nowhere to go.
+    if (!ReadName(name) || name[0] == 0) return Fail(kFdiErrorCorruptCabinet);
     --entries_remaining;
     ++entry_index;
     const CabFileEntry entry = ParseCabFileEntry(raw);
     const uint16_t index = entry.folder_index;
     if (index == kCabContinuedFromPrevious || index == kCabContinuedBoth) {
+      first_folder_continues = true;
       if (first_cabinet) {
         FdiNotification n;
         n.psz1 = name;
@@ -457,6 +461,10 @@ bool FdiContext::Walk() {
         if (index == kCabContinuedBoth) ++continued_handled;
         continue;
       }
+    } else if (index == 0 && first_cabinet && first_folder_continues) {
+      // Its data starts where the previous cabinet's part of the folder left
+      // off; only a copy that began in that cabinet can decode it.
+      return Fail(kFdiErrorCorruptCabinet);
     } else if (index != kCabContinuedToNext && index >= header.folder_count) {
       // An entry whose folder does not exist cannot be extracted; passing
       // over it would report a partial extraction as a success.
