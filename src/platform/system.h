@@ -48,6 +48,9 @@ class System {
   virtual CpuIdentity Cpu() const = 0;
   virtual LocalTime Now() const = 0;
 
+  // Windows Sockets 1.1 start-up; false when the system refuses it.
+  virtual bool StartSockets() = 0;
+
   virtual std::optional<std::string> GetEnvironment(const std::string& name) const = 0;
   virtual bool SetEnvironment(const std::string& name, const std::string& value) = 0;
 };

@@ -70,6 +70,10 @@ class Ui {
   // false when a quit arrived first (the quit is kept for the outer loop).
   virtual bool PumpUntil(const std::function<bool()>& done) = 0;
 
+  // Asks a top-level window of this class, if one exists, to close (WM_CLOSE
+  // then WM_QUIT posted to it); returns whether one was found.
+  virtual bool AskWindowToClose(const std::string& className) = 0;
+
   // Worker threads announce themselves so that a waiting user-interface
   // thread knows more messages may come (the sim advances its clock only
   // when none is running).

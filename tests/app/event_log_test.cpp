@@ -32,6 +32,7 @@ class FixedClock : public platform::System {
   bool IsAdministrator() const override { return false; }
   platform::CpuIdentity Cpu() const override { return {}; }
   platform::LocalTime Now() const override { return {2026, 12, 8, 9, 3, 7, 0}; }
+  bool StartSockets() override { return true; }
   std::optional<std::string> GetEnvironment(const std::string&) const override { return {}; }
   bool SetEnvironment(const std::string&, const std::string&) override { return false; }
 };

@@ -182,6 +182,8 @@ std::string FormatMachineConfig(const MachineConfig& c) {
   out << "; A simulated Windows machine. Edit with care: every value is read at start.\n";
   out << "[machine]\nprofile=" << c.profileName << "\nmedia_drive=" << c.mediaDrive << "\n";
   if (!c.fixedClock.empty()) out << "clock=" << c.fixedClock << "\n";
+  if (!c.socketsWork) out << "sockets=no\n";
+  for (const auto& w : c.runningWindows) out << "window=" << w << "\n";
   out << "\n[version]\nmajor=" << c.version.major << "\nminor=" << c.version.minor
       << "\nbuild=" << c.version.build << "\nplatform=" << c.version.platformId
       << "\nservice_pack=" << c.version.servicePack << "\n";

@@ -150,7 +150,11 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
       events_(std::make_unique<SimEvents>(folder_ + "/events.log", monitor)),
       ui_(std::make_unique<SimUi>()),
       shell_(std::make_unique<SimShell>(system_->config())),
-      platform_{*files_, *profile_, *registry_, *system_, *process_, *events_, *ui_, *shell_} {}
+      platform_{*files_, *profile_, *registry_, *system_, *process_, *events_, *ui_, *shell_} {
+  ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
+    process_->RecordCloseRequest(className);
+  });
+}
 
 std::string SimMachine::MediaRoot() const {
   return std::string(1, system_->config().mediaDrive) + ":\\";

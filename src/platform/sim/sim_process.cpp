@@ -69,6 +69,11 @@ void SimProcess::TerminateSelf() {
   std::_Exit(kExitTerminatedSelf);
 }
 
+void SimProcess::RecordCloseRequest(const std::string& className) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record("close\tclass=" + className);
+}
+
 bool SimProcess::CanLoadLibrary(const std::string& name) {
   std::string key;
   for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -23,6 +23,8 @@ class SimProcess : public Process {
   uint32_t WaitPumping(ProcessHandle& handle) override;
   [[noreturn]] void TerminateSelf() override;
   bool CanLoadLibrary(const std::string& name) override;
+  // Records that a window of another program was asked to close.
+  void RecordCloseRequest(const std::string& className);
 
   // Splits a command line into the program and its arguments the way
   // CreateProcess finds the program: a quoted first token, or up to a blank.

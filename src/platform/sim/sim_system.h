@@ -25,6 +25,7 @@ class SimSystem : public System {
   bool IsAdministrator() const override { return config_.administrator; }
   CpuIdentity Cpu() const override { return config_.cpu; }
   LocalTime Now() const override;
+  bool StartSockets() override { return config_.socketsWork; }
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
   bool SetEnvironment(const std::string& name, const std::string& value) override;
 

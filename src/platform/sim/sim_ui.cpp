@@ -159,6 +159,16 @@ int SimUi::Prompt(const std::string& caption, const std::string& text, unsigned 
   return defaultAnswer;
 }
 
+bool SimUi::AskWindowToClose(const std::string& className) {
+  for (auto it = runningWindows_.begin(); it != runningWindows_.end(); ++it) {
+    if (*it != className) continue;
+    runningWindows_.erase(it);  // it takes the hint and goes away
+    if (reportClose_) reportClose_(className);
+    return true;
+  }
+  return false;
+}
+
 int SimUi::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   return Prompt(caption, text, type, DefaultAnswer(type));
 }

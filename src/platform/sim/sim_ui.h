@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ui.h"
 
@@ -41,10 +42,18 @@ class SimUi : public Ui {
   bool PumpUntil(const std::function<bool()>& done) override;
   void WorkerStarted() override;
   void WorkerEnded() override;
+  bool AskWindowToClose(const std::string& className) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
   void SetPromptAnswerer(PromptAnswerer answerer) { answerer_ = std::move(answerer); }
   void SetStopper(Stopper stopper) { stopper_ = std::move(stopper); }
+  // Other programs' windows present on the machine; a close request is
+  // recorded through the reporter.
+  void SetRunningWindows(std::vector<std::string> classes,
+                         std::function<void(const std::string&)> reportClose) {
+    runningWindows_ = std::move(classes);
+    reportClose_ = std::move(reportClose);
+  }
   // Shows a prompt the way every modal box does: printed, answered by the
   // answerer or by its default, and guarded against endless repetition.
   int Prompt(const std::string& caption, const std::string& text, unsigned type, int defaultAnswer);
@@ -75,6 +84,8 @@ class SimUi : public Ui {
   std::optional<int> quit_;
   PromptAnswerer answerer_;
   Stopper stopper_;
+  std::vector<std::string> runningWindows_;
+  std::function<void(const std::string&)> reportClose_;
   std::string lastPrompt_;
   int repeats_ = 0;
 };

@@ -114,6 +114,11 @@ LocalTime Win32System::Now() const {
   return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
+bool Win32System::StartSockets() {
+  WSADATA data;
+  return WSAStartup(MAKEWORD(1, 1), &data) == 0;
+}
+
 std::optional<std::string> Win32System::GetEnvironment(const std::string& name) const {
   char buffer[32768];
   DWORD n = GetEnvironmentVariableA(name.c_str(), buffer, sizeof buffer);

@@ -19,6 +19,7 @@ class Win32System : public System {
   bool IsAdministrator() const override;
   CpuIdentity Cpu() const override;
   LocalTime Now() const override;
+  bool StartSockets() override;
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
   bool SetEnvironment(const std::string& name, const std::string& value) override;
 };

@@ -134,6 +134,14 @@ bool Win32Ui::PumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
+bool Win32Ui::AskWindowToClose(const std::string& className) {
+  HWND window = FindWindowA(className.c_str(), nullptr);
+  if (window == nullptr) return false;
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  PostMessageA(window, WM_QUIT, 0, 0);
+  return true;
+}
+
 int Win32Ui::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   return MessageBoxA(nullptr, text.c_str(), caption.c_str(), type);
 }

@@ -23,6 +23,7 @@ class Win32Ui : public Ui {
   void Post(std::function<void()> work) override;
   void Send(std::function<void()> work) override;
   bool PumpUntil(const std::function<bool()>& done) override;
+  bool AskWindowToClose(const std::string& className) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
   // Called by the hidden window's procedure.

@@ -1,0 +1,158 @@
+#include "app/main_frame.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/run_folders.h"
+#include "app/setup_data.h"
+
+namespace app {
+
+namespace {
+
+const char kMissingScripts[] =
+    "Sorry, Quillon can't find data files.\r\nsetup.nsx and data.nsx\r\nThese files must be in "
+    "the same directory of setup.exe";
+const char kHarborMeeting[] = "Harbor Meeting";
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+    text.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(platform::Platform& platform)
+    : platform_(platform), log_(platform.events, platform.system) {}
+
+CMainFrame::~CMainFrame() {
+  platform_.ui.KillTimers(this);
+}
+
+container::CRijndaelFILE& CMainFrame::Cipher() {
+  if (!cipher_) cipher_ = std::make_unique<container::CRijndaelFILE>(&platform_.files);
+  return *cipher_;
+}
+
+template <typename Operation>
+auto CMainFrame::Guarded(Operation operation) {
+  try {
+    return operation();
+  } catch (const std::runtime_error& error) {
+    // A damaged or foreign script must never pass for a good one: say what
+    // the container found and stop before anything is installed.
+    platform_.ui.ShowMessageBox(error.what(), "", platform::kMbOk | platform::kMbIconError);
+    TerminateSelf();
+  }
+}
+
+std::string CMainFrame::ExpandMacros(std::string text) const {
+  const SetupState& s = state_;
+  ReplaceAll(text, "<ProgramFilesFolder>", s.programFilesFolder);
+  ReplaceAll(text, "<CommonFilesFolder>", s.commonFilesFolder);
+  ReplaceAll(text, "<SystemFolder>", s.systemFolder);
+  ReplaceAll(text, "<WindowsFolder>", s.windowsFolder);
+  ReplaceAll(text, "<WindowsVolume>", s.windowsDrive);
+  ReplaceAll(text, "<TempFolder>", s.tempFolder);
+  ReplaceAll(text, "<CurrentDirectory>", s.setupFolder);
+  ReplaceAll(text, "<CurrentDrive>", s.setupDriveRoot);
+  ReplaceAll(text, "<ProductName>", s.product.productName);
+  ReplaceAll(text, "<ProductCode>", s.product.productCode);
+  ReplaceAll(text, "<Publisher>", s.product.publisher);
+  ReplaceAll(text, "<ProductVersion>", s.product.productVersion);
+  return text;
+}
+
+int CMainFrame::OnCreate() {
+  state_.splashShown = kClear;
+  state_.setupTypeChoice = -1;
+  state_.launchProgramChosen = kClear;
+  state_.showReadmeChosen = kClear;
+  state_.fileActionCount = 0;
+  PrepareRunFolders(platform_, state_);
+  int loaded = Guarded([&] { return LoadScriptFiles(platform_, state_, Cipher()); });
+  if (!loaded) {
+    platform_.ui.ShowMessageBox(kMissingScripts, "", platform::kMbOk);
+    TerminateSelf();
+  }
+  ReadSystemFolders(platform_, state_);
+  ReadProductSettings(platform_, state_, [this](const std::string& t) { return ExpandMacros(t); });
+  StartSetup();
+  return 0;
+}
+
+int CMainFrame::ResumeAfterPassword() {
+  Guarded([&] { return LoadScriptFiles(platform_, state_, Cipher()); });
+  Guarded([&] {
+    DecryptPayloadArchive(platform_, state_, Cipher());
+    return 0;
+  });
+  return StartSetup();
+}
+
+int CMainFrame::StartSetup() {
+  LogEvent("1");
+  LogEvent("2");
+  LogEvent("3");
+  LogEvent("4");
+  LogEvent("5");
+  LogEvent("6");
+  state_.currentPageIndex = -1;
+  LogEvent("a7");
+  LogEvent("a8");
+  LogEvent("a9");
+  LogEvent("a10");
+  LogEvent("a11");
+  LogEvent("a12");
+  LogEvent("13");
+  if (state_.product.productName != kHarborMeeting &&
+      std::atoi(platform_.profile.Read(state_.scriptFile, "MERGEMODULES", "TOTAL").c_str()) != 0)
+    state_.mergeModulesPending = kSet;
+  LogEvent("14");
+  if (state_.splashShown != kSet) ShowNextPage();
+  LogEvent("15");
+  if (state_.splashShown == kSet && state_.diskImageMedia == kSet) {
+    LogEvent("16");
+    platform_.ui.SetTimer(this, kTimerAfterSplash, 1000);
+  } else {
+    return 0;
+  }
+  LogEvent("17");
+  return 0;
+}
+
+void CMainFrame::ShowNextPage() {
+  // The wizard's pages are not part of this build yet: the run ends where
+  // the first page would appear.
+  platform_.ui.PostQuit(0);
+}
+
+void CMainFrame::OnTimer(uint32_t id) {
+  switch (id) {
+    case kTimerAfterStartPage:
+      if (state_.splashDone != kSet) break;
+      platform_.ui.KillTimer(this, id);
+      ShowNextPage();
+      break;
+    case kTimerMergeModules:
+      platform_.ui.KillTimer(this, id);
+      break;
+    case kTimerAfterSplash:
+      if (state_.splashDone != kSet) break;
+      platform_.ui.KillTimer(this, id);
+      ShowNextPage();
+      break;
+    case kTimerEnd:
+      platform_.ui.KillTimer(this, id);
+      LogEvent("timer 4");
+      platform_.ui.PostQuit(0);
+      LogEvent("SAI");
+      break;
+  }
+}
+
+void CMainFrame::TerminateSelf() {
+  platform_.process.TerminateSelf();
+}
+
+}  // namespace app

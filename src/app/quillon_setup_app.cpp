@@ -1,0 +1,28 @@
+#include "app/quillon_setup_app.h"
+
+namespace app {
+
+bool CQuillonSetupApp::InitInstance() {
+  if (!platform_.system.StartSockets()) {
+    platform_.ui.ShowMessageBox("Windows sockets initialization failed.", "", platform::kMbOk);
+    return false;
+  }
+  if (!platform_.process.CanLoadLibrary("RICHED32.DLL"))
+    platform_.ui.ShowMessageBox("Can't load RICHTEXT library.", "",
+                                platform::kMbOk | platform::kMbIconExclamation);
+  platform_.ui.AskWindowToClose("ParleyClass");
+  frame_ = std::make_unique<CMainFrame>(platform_);
+  SetupState& s = frame_->state();
+  s.previewMode = kClear;
+  s.skipToEnd = -1;
+  s.mergeModulesPending = kClear;
+  s.featureCount = 0;
+  // The frame is created hidden; its creation handler runs the start.
+  return frame_->OnCreate() == 0;
+}
+
+int CQuillonSetupApp::Run() {
+  return platform_.ui.RunMessageLoop();
+}
+
+}  // namespace app
