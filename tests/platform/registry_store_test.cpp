@@ -425,6 +425,24 @@ TEST(RegistryStoreText, OversizedDataAndDeepKeysAreRefusedWhileReading) {
     EXPECT_EQ(e.line(), 2);
     EXPECT_EQ(e.problem(), "key path deeper than 512 levels");
   }
+
+  // Each line is 130 KB but names 512 new keys whose sections hold the full
+  // path: written out again, a few dozen such lines would be gigabytes.
+  std::string file = "REGEDIT4\n";
+  const std::string level = "\\" + std::string(kMaxKeyNameLength, 'n');
+  for (int i = 0; i < 40; ++i) {
+    file += "[HKEY_USERS\\" + std::to_string(i);
+    for (size_t d = 1; d < kMaxKeyDepth; ++d) file += level;
+    file += "]\n";
+  }
+  try {
+    RegistryStore::Parse(file, "r.reg");
+    ADD_FAILURE() << "accepted";
+  } catch (const RegistryFormatError& e) {
+    EXPECT_GT(e.line(), 2);
+    EXPECT_LT(e.line(), 40);
+    EXPECT_EQ(e.problem(), "registry larger than 268435456 bytes when written");
+  }
 }
 
 // Damaged bytes anywhere must give either a tree or a format error, and a

@@ -221,191 +221,6 @@ std::string Excerpt(std::string_view s) {
   return out;
 }
 
-class Parser {
- public:
-  Parser(std::string_view text, const std::string& source) : text_(text), source_(source) {}
-
-  RegistryStore Run() {
-    std::string_view line;
-    if (!NextLine(&line) || TrimRight(line) != "REGEDIT4")
-      Fail(1, "missing REGEDIT4 header (found '" + Excerpt(line) + "')");
-    while (NextLine(&line)) {
-      std::string_view t = Trim(line);
-      if (t.empty() || t.front() == ';') continue;
-      if (t.front() == '[') {
-        KeyLine(t);
-      } else if (t.front() == '"' || t.front() == '@') {
-        ValueLine(t);
-      } else {
-        Fail(line_no_, "unrecognised line '" + Excerpt(t) + "'");
-      }
-    }
-    return std::move(store_);
-  }
-
- private:
-  [[noreturn]] void Fail(int line, const std::string& problem) {
-    throw RegistryFormatError(source_, line, problem);
-  }
-
-  // The next physical line without its line end; false at the end.
-  bool NextLine(std::string_view* line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    *line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    ++line_no_;
-    if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
-    if (line->find('\0') != std::string_view::npos) Fail(line_no_, "zero byte in the line");
-    return true;
-  }
-
-  void KeyLine(std::string_view t) {
-    if (t.size() < 2 || t.back() != ']') Fail(line_no_, "key line without closing ']'");
-    std::string_view inner = t.substr(1, t.size() - 2);
-    if (!inner.empty() && inner.front() == '-')
-      Fail(line_no_, "key deletion entries are not allowed in a stored registry");
-    size_t slash = inner.find('\\');
-    std::string_view root_name = inner.substr(0, slash);
-    if (!ParseRoot(root_name, &root_)) Fail(line_no_, "unknown root '" + Excerpt(root_name) + "'");
-    path_ = slash == std::string_view::npos ? std::string() : std::string(inner.substr(slash + 1));
-    std::vector<std::string> names;
-    std::string problem = SplitPath(path_, &names);
-    if (!problem.empty()) Fail(line_no_, problem);
-    store_.CreateKey(root_, path_);
-    in_key_ = true;
-  }
-
-  // A quoted text starting at s[*pos]; escapes are \\ and \" only.
-  std::string Quoted(std::string_view s, size_t* pos, const char* what) {
-    std::string out;
-    size_t i = *pos + 1;
-    while (true) {
-      if (i >= s.size()) Fail(line_no_, std::string("unterminated ") + what);
-      char c = s[i++];
-      if (c == '"') break;
-      if (c == '\\') {
-        if (i >= s.size()) Fail(line_no_, std::string("unterminated ") + what);
-        char e = s[i++];
-        if (e != '\\' && e != '"')
-          Fail(line_no_, "bad escape '\\" + Excerpt(std::string_view(&e, 1)) + "' in " + what);
-        c = e;
-      }
-      out.push_back(c);
-    }
-    *pos = i;
-    return out;
-  }
-
-  void ValueLine(std::string_view t) {
-    if (!in_key_) Fail(line_no_, "value outside any key");
-    const int first_line = line_no_;
-    size_t pos = 0;
-    std::string name;
-    if (t.front() == '@') {
-      pos = 1;
-    } else {
-      name = Quoted(t, &pos, "value name");
-    }
-    std::string_view rest = TrimLeft(t.substr(pos));
-    if (rest.empty() || rest.front() != '=') Fail(line_no_, "expected '=' after the value name");
-    rest = TrimLeft(rest.substr(1));
-
-    RegValue value;
-    if (!rest.empty() && rest.front() == '"') {
-      size_t p = 0;
-      std::string text = Quoted(rest, &p, "string");
-      if (!Trim(rest.substr(p)).empty())
-        Fail(line_no_, "unexpected text after the string: '" + Excerpt(Trim(rest.substr(p))) + "'");
-      value.type = kRegSz;
-      value.data.assign(text.begin(), text.end());
-      value.data.push_back(0);
-    } else if (!rest.empty() && rest.front() == '-') {
-      Fail(line_no_, "value deletion entries are not allowed in a stored registry");
-    } else if (StartsWithNoCase(rest, "dword:")) {
-      std::string_view digits = TrimRight(rest.substr(6));
-      uint32_t v;
-      if (!ParseHex32(digits, &v)) Fail(line_no_, "bad dword '" + Excerpt(digits) + "'");
-      value.type = kRegDword;
-      value.data = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                    static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-    } else if (StartsWithNoCase(rest, "hex")) {
-      rest.remove_prefix(3);
-      value.type = kRegBinary;
-      if (!rest.empty() && rest.front() == '(') {
-        size_t close = rest.find(')');
-        std::string_view type = rest.substr(1, close == std::string_view::npos ? close : close - 1);
-        if (close == std::string_view::npos || !ParseHex32(type, &value.type))
-          Fail(line_no_, "bad value type '" + Excerpt(type) + "'");
-        rest.remove_prefix(close + 1);
-      }
-      if (rest.empty() || rest.front() != ':') Fail(line_no_, "expected ':' after 'hex'");
-      HexList(rest.substr(1), &value.data);
-    } else {
-      Fail(line_no_, "unknown value data '" + Excerpt(rest) + "'");
-    }
-
-    std::string problem = ValueProblem(name, value);
-    if (!problem.empty()) Fail(first_line, problem);
-    store_.SetValue(root_, path_, name, value);
-  }
-
-  // Comma-separated two-digit hex bytes; a trailing backslash continues the
-  // list on the next line.
-  void HexList(std::string_view first, std::vector<uint8_t>* bytes) {
-    std::string joined;
-    std::vector<std::pair<size_t, int>> starts;  // offset in `joined` -> line
-    std::string_view segment = first;
-    while (true) {
-      segment = Trim(segment);
-      bool more = !segment.empty() && segment.back() == '\\';
-      if (more) segment.remove_suffix(1);
-      starts.emplace_back(joined.size(), line_no_);
-      joined += segment;
-      if (!more) break;
-      if (!NextLine(&segment)) Fail(line_no_, "hex list continues past the end of the file");
-    }
-    auto line_of = [&](size_t offset) {
-      auto it = std::upper_bound(starts.begin(), starts.end(),
-                                 std::make_pair(offset, std::numeric_limits<int>::max()));
-      return std::prev(it)->second;
-    };
-
-    bytes->clear();
-    std::string_view list = joined;
-    size_t start = 0;
-    while (start <= list.size()) {
-      size_t comma = list.find(',', start);
-      size_t end = comma == std::string_view::npos ? list.size() : comma;
-      std::string_view token = Trim(list.substr(start, end - start));
-      bool last = comma == std::string_view::npos;
-      if (token.empty()) {
-        // An empty list, or one comma after the last byte, is fine.
-        if (last && (start == 0 || !bytes->empty())) break;
-        Fail(line_of(start), "missing hex byte");
-      }
-      int hi = token.size() == 2 ? HexDigit(token[0]) : -1;
-      int lo = token.size() == 2 ? HexDigit(token[1]) : -1;
-      if (hi < 0 || lo < 0) Fail(line_of(start), "bad hex byte '" + Excerpt(token) + "'");
-      if (bytes->size() == kMaxValueData)
-        Fail(line_of(start), "value data longer than " + std::to_string(kMaxValueData) + " bytes");
-      bytes->push_back(static_cast<uint8_t>(hi << 4 | lo));
-      if (last) break;
-      start = comma + 1;
-    }
-  }
-
-  std::string_view text_;
-  const std::string& source_;
-  size_t pos_ = 0;
-  int line_no_ = 0;
-  RegistryStore store_;
-  bool in_key_ = false;
-  RegRoot root_ = RegRoot::kLocalMachine;
-  std::string path_;
-};
-
 // ---- Atomic file replacement -----------------------------------------------
 
 bool ReplaceFile(const std::string& path, std::string_view text, std::string* error,
@@ -459,6 +274,209 @@ bool ReplaceFile(const std::string& path, std::string_view text, std::string* er
 }
 
 }  // namespace
+
+// Reads the text form into a store, tracking how large the tree will be when
+// written again, since keys named only as parents of a deep key add text.
+class RegistryStore::Parser {
+ public:
+  Parser(std::string_view text, const std::string& source) : text_(text), source_(source) {}
+
+  RegistryStore Run() {
+    std::string_view line;
+    if (!NextLine(&line) || TrimRight(line) != "REGEDIT4")
+      Fail(1, "missing REGEDIT4 header (found '" + Excerpt(line) + "')");
+    while (NextLine(&line)) {
+      std::string_view t = Trim(line);
+      if (t.empty() || t.front() == ';') continue;
+      if (t.front() == '[') {
+        KeyLine(t);
+      } else if (t.front() == '"' || t.front() == '@') {
+        ValueLine(t);
+      } else {
+        Fail(line_no_, "unrecognised line '" + Excerpt(t) + "'");
+      }
+    }
+    return std::move(store_);
+  }
+
+ private:
+  [[noreturn]] void Fail(int line, const std::string& problem) {
+    throw RegistryFormatError(source_, line, problem);
+  }
+
+  // The next physical line without its line end; false at the end.
+  bool NextLine(std::string_view* line) {
+    if (pos_ >= text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    *line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    ++line_no_;
+    if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+    if (line->find('\0') != std::string_view::npos) Fail(line_no_, "zero byte in the line");
+    return true;
+  }
+
+  void KeyLine(std::string_view t) {
+    if (t.size() < 2 || t.back() != ']') Fail(line_no_, "key line without closing ']'");
+    std::string_view inner = t.substr(1, t.size() - 2);
+    if (!inner.empty() && inner.front() == '-')
+      Fail(line_no_, "key deletion entries are not allowed in a stored registry");
+    size_t slash = inner.find('\\');
+    std::string_view root_name = inner.substr(0, slash);
+    RegRoot root;
+    if (!ParseRoot(root_name, &root)) Fail(line_no_, "unknown root '" + Excerpt(root_name) + "'");
+    std::string_view path = slash == std::string_view::npos ? "" : inner.substr(slash + 1);
+    std::vector<std::string> names;
+    std::string problem = SplitPath(path, &names);
+    if (!problem.empty()) Fail(line_no_, problem);
+    Key* key = &store_.roots_[RootIndex(root)];
+    size_t path_length = key->name.size();
+    for (auto& name : names) {
+      path_length += 1 + name.size();
+      auto [it, added] = key->subkeys.try_emplace(FoldName(name));
+      if (added) {
+        it->second = std::make_unique<Key>();
+        it->second->name = std::move(name);
+        written_size_ += path_length + 6;  // brackets and two line ends
+        if (written_size_ > kMaxFileSize)
+          Fail(line_no_,
+               "registry larger than " + std::to_string(kMaxFileSize) + " bytes when written");
+      }
+      key = it->second.get();
+    }
+    key_ = key;
+  }
+
+  // A quoted text starting at s[*pos]; escapes are \\ and \" only.
+  std::string Quoted(std::string_view s, size_t* pos, const char* what) {
+    std::string out;
+    size_t i = *pos + 1;
+    while (true) {
+      if (i >= s.size()) Fail(line_no_, std::string("unterminated ") + what);
+      char c = s[i++];
+      if (c == '"') break;
+      if (c == '\\') {
+        if (i >= s.size()) Fail(line_no_, std::string("unterminated ") + what);
+        char e = s[i++];
+        if (e != '\\' && e != '"')
+          Fail(line_no_, "bad escape '\\" + Excerpt(std::string_view(&e, 1)) + "' in " + what);
+        c = e;
+      }
+      out.push_back(c);
+    }
+    *pos = i;
+    return out;
+  }
+
+  void ValueLine(std::string_view t) {
+    if (!key_) Fail(line_no_, "value outside any key");
+    const int first_line = line_no_;
+    size_t pos = 0;
+    std::string name;
+    if (t.front() == '@') {
+      pos = 1;
+    } else {
+      name = Quoted(t, &pos, "value name");
+    }
+    std::string_view rest = TrimLeft(t.substr(pos));
+    if (rest.empty() || rest.front() != '=') Fail(line_no_, "expected '=' after the value name");
+    rest = TrimLeft(rest.substr(1));
+
+    RegValue value;
+    if (!rest.empty() && rest.front() == '"') {
+      size_t p = 0;
+      std::string text = Quoted(rest, &p, "string");
+      if (!Trim(rest.substr(p)).empty())
+        Fail(line_no_, "unexpected text after the string: '" + Excerpt(Trim(rest.substr(p))) + "'");
+      value.type = kRegSz;
+      value.data.assign(text.begin(), text.end());
+      value.data.push_back(0);
+    } else if (!rest.empty() && rest.front() == '-') {
+      Fail(line_no_, "value deletion entries are not allowed in a stored registry");
+    } else if (StartsWithNoCase(rest, "dword:")) {
+      std::string_view digits = TrimRight(rest.substr(6));
+      uint32_t v;
+      if (!ParseHex32(digits, &v)) Fail(line_no_, "bad dword '" + Excerpt(digits) + "'");
+      value.type = kRegDword;
+      value.data = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                    static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    } else if (StartsWithNoCase(rest, "hex")) {
+      rest.remove_prefix(3);
+      value.type = kRegBinary;
+      if (!rest.empty() && rest.front() == '(') {
+        size_t close = rest.find(')');
+        std::string_view type = rest.substr(1, close == std::string_view::npos ? close : close - 1);
+        if (close == std::string_view::npos || !ParseHex32(type, &value.type))
+          Fail(line_no_, "bad value type '" + Excerpt(type) + "'");
+        rest.remove_prefix(close + 1);
+      }
+      if (rest.empty() || rest.front() != ':') Fail(line_no_, "expected ':' after 'hex'");
+      HexList(rest.substr(1), &value.data);
+    } else {
+      Fail(line_no_, "unknown value data '" + Excerpt(rest) + "'");
+    }
+
+    std::string problem = ValueProblem(name, value);
+    if (!problem.empty()) Fail(first_line, problem);
+    auto [it, added] = key_->values.try_emplace(FoldName(name));
+    if (added) it->second.name = std::move(name);
+    it->second.value = std::move(value);
+  }
+
+  // Comma-separated two-digit hex bytes; a trailing backslash continues the
+  // list on the next line.
+  void HexList(std::string_view first, std::vector<uint8_t>* bytes) {
+    std::string joined;
+    std::vector<std::pair<size_t, int>> starts;  // offset in `joined` -> line
+    std::string_view segment = first;
+    while (true) {
+      segment = Trim(segment);
+      bool more = !segment.empty() && segment.back() == '\\';
+      if (more) segment.remove_suffix(1);
+      starts.emplace_back(joined.size(), line_no_);
+      joined += segment;
+      if (!more) break;
+      if (!NextLine(&segment)) Fail(line_no_, "hex list continues past the end of the file");
+    }
+    auto line_of = [&](size_t offset) {
+      auto it = std::upper_bound(starts.begin(), starts.end(),
+                                 std::make_pair(offset, std::numeric_limits<int>::max()));
+      return std::prev(it)->second;
+    };
+
+    bytes->clear();
+    std::string_view list = joined;
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t comma = list.find(',', start);
+      size_t end = comma == std::string_view::npos ? list.size() : comma;
+      std::string_view token = Trim(list.substr(start, end - start));
+      bool last = comma == std::string_view::npos;
+      if (token.empty()) {
+        // An empty list, or one comma after the last byte, is fine.
+        if (last && (start == 0 || !bytes->empty())) break;
+        Fail(line_of(start), "missing hex byte");
+      }
+      int hi = token.size() == 2 ? HexDigit(token[0]) : -1;
+      int lo = token.size() == 2 ? HexDigit(token[1]) : -1;
+      if (hi < 0 || lo < 0) Fail(line_of(start), "bad hex byte '" + Excerpt(token) + "'");
+      if (bytes->size() == kMaxValueData)
+        Fail(line_of(start), "value data longer than " + std::to_string(kMaxValueData) + " bytes");
+      bytes->push_back(static_cast<uint8_t>(hi << 4 | lo));
+      if (last) break;
+      start = comma + 1;
+    }
+  }
+
+  std::string_view text_;
+  const std::string& source_;
+  size_t pos_ = 0;
+  int line_no_ = 0;
+  RegistryStore store_;
+  Key* key_ = nullptr;       // the key of the last key line
+  size_t written_size_ = 0;  // text of the keys created so far
+};
 
 // ---- Names, errors, copies -------------------------------------------------
 
@@ -668,7 +686,13 @@ RegistryStore::LoadResult RegistryStore::LoadFile(const std::string& path, std::
 
 bool RegistryStore::SaveFile(const std::string& path, std::string* error,
                              const SaveFaultHook& fault) const {
-  return ReplaceFile(path, Format(), error, fault);
+  const std::string text = Format();
+  // Larger text would not load again.
+  if (text.size() > kMaxFileSize) {
+    if (error) *error = path + ": registry larger than " + std::to_string(kMaxFileSize) + " bytes";
+    return false;
+  }
+  return ReplaceFile(path, text, error, fault);
 }
 
 }  // namespace platform::sim

@@ -91,6 +91,8 @@ class RegistryStore {
   bool SaveFile(const std::string& path, std::string* error, const SaveFaultHook& fault = {}) const;
 
  private:
+  class Parser;
+
   struct Value {
     std::string name;  // as first written
     RegValue value;
