@@ -39,6 +39,11 @@ struct FdiContext {
   intptr_t header_handle = -1;
   intptr_t data_handle = -1;
   uint32_t header_position = 0;
+  // Read-ahead over the header handle, so that entries cost no seek each.
+  uint8_t header_buffer[4096] = {};
+  uint32_t header_buffer_start = 0;
+  uint32_t header_buffer_length = 0;
+  uint32_t data_position = 0xFFFFFFFFu;  // of the data handle; unknown after a failure
   CabHeader header;
   CabReserveSizes reserve;
   bool set_reserve_known = false;
@@ -91,6 +96,49 @@ struct FdiContext {
     if (header_handle != -1) close(header_handle);
     if (data_handle != -1) close(data_handle);
     header_handle = data_handle = -1;
+    header_buffer_length = 0;
+    data_position = 0xFFFFFFFFu;
+  }
+  // Reads header bytes at header_position and moves past them; returns the
+  // count available (less at the end of the file), or kFdiIoError.
+  uint32_t ReadHeader(void* out, uint32_t count) {
+    uint32_t offset = header_position;
+    if (offset > 0x7FFFFFFF || count > sizeof(header_buffer)) return kFdiIoError;
+    if (offset < header_buffer_start ||
+        offset + count > header_buffer_start + header_buffer_length) {
+      if (!SeekTo(header_handle, offset)) return kFdiIoError;
+      uint32_t got = read(header_handle, header_buffer, sizeof(header_buffer));
+      if (got == kFdiIoError || got > sizeof(header_buffer)) {
+        header_buffer_length = 0;
+        return kFdiIoError;
+      }
+      header_buffer_start = offset;
+      header_buffer_length = got;
+    }
+    uint32_t at = offset - header_buffer_start;
+    uint32_t n = std::min(count, header_buffer_length - at);
+    std::memcpy(out, header_buffer + at, n);
+    header_position += n;
+    return n;
+  }
+  bool ReadHeaderExact(void* out, uint32_t count) { return ReadHeader(out, count) == count; }
+  bool ReadData(void* out, uint32_t count) {
+    uint32_t got = read(data_handle, out, count);
+    if (got != count) {
+      data_position = 0xFFFFFFFFu;
+      return false;
+    }
+    data_position += count;
+    return true;
+  }
+  bool SeekData(uint32_t offset) {
+    if (data_position == offset) return true;
+    if (!SeekTo(data_handle, offset)) {
+      data_position = 0xFFFFFFFFu;
+      return false;
+    }
+    data_position = offset;
+    return true;
   }
   bool Notify(FdiNotificationType type, FdiNotification& n, intptr_t& result) {
     n.pv = pv;
@@ -145,14 +193,15 @@ const char* FdiErrorText(int code) {
 // A zero-terminated name of at most 256 bytes at the header position.
 bool FdiContext::ReadName(char (&out)[kCabMaxName]) {
   char buffer[kCabMaxName];
-  uint32_t got = read(header_handle, buffer, kCabMaxName);
-  if (got == kFdiIoError || got > kCabMaxName) return false;
+  uint32_t start = header_position;
+  uint32_t got = ReadHeader(buffer, kCabMaxName);
+  if (got == kFdiIoError) return false;
   const void* end = std::memchr(buffer, 0, got);
   if (end == nullptr) return false;
   uint32_t length = static_cast<uint32_t>(static_cast<const char*>(end) - buffer);
   std::memcpy(out, buffer, length + 1);
-  header_position += length + 1;
-  return SeekTo(header_handle, header_position);
+  header_position = start + length + 1;
+  return true;
 }
 
 bool FdiContext::OpenCabinet(bool expect, uint16_t set_id, uint16_t index) {
@@ -166,23 +215,21 @@ bool FdiContext::OpenCabinet(bool expect, uint16_t set_id, uint16_t index) {
     return Fail(kFdiErrorCabinetNotFound);
   }
   uint8_t raw[kCabHeaderSize];
-  if (!ReadExact(header_handle, raw, kCabHeaderSize)) return Fail(kFdiErrorNotACabinet);
+  header_position = 0;
+  if (!ReadHeaderExact(raw, kCabHeaderSize)) return Fail(kFdiErrorNotACabinet);
   header = ParseCabHeader(raw);
   if (header.signature != kCabSignature) return Fail(kFdiErrorNotACabinet);
   if (header.version != kCabVersion) return Fail(kFdiErrorUnknownCabinetVersion, header.version);
   if (expect && (header.set_id != set_id || header.cabinet_index != index)) {
     return Fail(kFdiErrorWrongCabinet);
   }
-  header_position = kCabHeaderSize;
   reserve = CabReserveSizes{};
   if (header.flags & kCabHasReserve) {
     uint8_t sizes[kCabReserveSizesSize];
-    if (!ReadExact(header_handle, sizes, kCabReserveSizesSize))
-      return Fail(kFdiErrorCorruptCabinet);
+    if (!ReadHeaderExact(sizes, kCabReserveSizesSize)) return Fail(kFdiErrorCorruptCabinet);
     reserve = ParseCabReserveSizes(sizes);
     if (reserve.header > kCabMaxHeaderReserve) return Fail(kFdiErrorCorruptCabinet);
-    header_position += kCabReserveSizesSize + reserve.header;
-    if (!SeekTo(header_handle, header_position)) return Fail(kFdiErrorCorruptCabinet);
+    header_position += reserve.header;
   }
   // Every cabinet of a set must describe its folders and blocks alike.
   if (!set_reserve_known) {
@@ -201,7 +248,6 @@ bool FdiContext::OpenCabinet(bool expect, uint16_t set_id, uint16_t index) {
   folder_table_offset = header_position;
   if (header.folder_count == 0 || header.file_count == 0) return Fail(kFdiErrorCorruptCabinet);
   header_position = header.first_file_offset;
-  if (!SeekTo(header_handle, header_position)) return Fail(kFdiErrorCorruptCabinet);
   entries_remaining = header.file_count;
   entry_index = 0;
   first_folder_continues = false;
@@ -287,8 +333,8 @@ bool FdiContext::StartFolder(uint16_t index, bool continuing) {
   uint64_t offset =
       folder_table_offset + static_cast<uint64_t>(index) * (kCabFolderSize + reserve.folder);
   uint8_t raw[kCabFolderSize];
-  if (offset > 0x7FFFFFFF || !SeekTo(data_handle, static_cast<uint32_t>(offset)) ||
-      !ReadExact(data_handle, raw, kCabFolderSize)) {
+  if (offset > 0x7FFFFFFF || !SeekData(static_cast<uint32_t>(offset)) ||
+      !ReadData(raw, kCabFolderSize)) {
     return Fail(kFdiErrorCorruptCabinet);
   }
   folder = ParseCabFolder(raw);
@@ -311,17 +357,16 @@ bool FdiContext::StartFolder(uint16_t index, bool continuing) {
 // in the compressed buffer, and checks its checksum.
 bool FdiContext::ReadBlockPart(uint32_t& filled, CabBlockHeader& block) {
   uint8_t raw[kCabBlockHeaderSize];
-  if (!SeekTo(data_handle, next_block_offset) ||
-      !ReadExact(data_handle, raw, kCabBlockHeaderSize)) {
+  if (!SeekData(next_block_offset) || !ReadData(raw, kCabBlockHeaderSize)) {
     return Fail(kFdiErrorCorruptCabinet);
   }
   block = ParseCabBlockHeader(raw);
-  if (reserve.block > 0 && !ReadExact(data_handle, block_reserve, reserve.block)) {
+  if (reserve.block > 0 && !ReadData(block_reserve, reserve.block)) {
     return Fail(kFdiErrorCorruptCabinet);
   }
   if (block.compressed_size > kCompressedBufferSize - filled) return Fail(kFdiErrorCorruptCabinet);
   uint8_t* data = compressed + filled;
-  if (!ReadExact(data_handle, data, block.compressed_size)) return Fail(kFdiErrorCorruptCabinet);
+  if (!ReadData(data, block.compressed_size)) return Fail(kFdiErrorCorruptCabinet);
   if (block.checksum != 0) {
     uint8_t sums[4 + 255];
     std::memcpy(sums, raw + 4, 4);
@@ -434,8 +479,7 @@ bool FdiContext::Walk() {
   while (entries_remaining > 0) {
     uint8_t raw[kCabFileSize];
     char name[kCabMaxName];
-    if (!ReadExact(header_handle, raw, kCabFileSize)) return Fail(kFdiErrorCorruptCabinet);
-    header_position += kCabFileSize;
+    if (!ReadHeaderExact(raw, kCabFileSize)) return Fail(kFdiErrorCorruptCabinet);
     // A member without a name has nowhere to go.
     if (!ReadName(name) || name[0] == 0) return Fail(kFdiErrorCorruptCabinet);
     --entries_remaining;
