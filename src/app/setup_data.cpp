@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/run_folders.h"
+#include "container/engine_key.h"
 #include "platform/shell.h"
 
 namespace app {

@@ -28,6 +28,7 @@ struct ProductSettings {
   std::string productVersion;           // APPINFO a2
   std::string companyName;              // RegisteredOrganization, until the customer page
   std::string installDir;               // APPINFO a4 expanded, ends with a backslash
+  std::string publishedInstallDir;      // the copy the destination page changes
   int32_t allUsers = kSet;              // APPINFO a8: clear only for "Per-User"
   std::string language;                 // APPINFO Language
   std::string languagePage;             // the copy the language pages use

@@ -2,6 +2,7 @@
 # The sim program's command line, exit statuses and machine handling.
 set -u
 bin=$1
+pack=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fails=0
@@ -29,8 +30,16 @@ mkdir -p "$work/empty"
 expect 1 "missing scripts end the run" "$bin" --machine "$work/m" --media "$work/empty" --monitor
 grep -q "Sorry, Quillon can't find data files." "$work/err" ||
   { echo "FAIL: missing-files message"; fails=$((fails + 1)); }
-grep -qE '^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -D:\\\*$' "$work/m/events.log" ||
-  { echo "FAIL: event log line"; cat "$work/m/events.log"; fails=$((fails + 1)); }
+
+# Good media: the start sequence runs its checkpoints and the run ends normally.
+mkdir -p "$work/good"
+printf '[APPINFO]\r\na1=Demo\r\n' >"$work/setup.inf"
+"$pack" encrypt "$work/setup.inf" "$work/good/setup.nsx" >/dev/null
+"$pack" encrypt "$work/setup.inf" "$work/good/data.nsx" >/dev/null
+expect 0 "good media" "$bin" --machine "$work/m" --media "$work/good" --monitor
+checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$work/m/events.log" | tr '\n' ' ')
+[ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 15 " ] ||
+  { echo "FAIL: checkpoints: $checkpoints"; fails=$((fails + 1)); }
 
 # A damaged machine.ini: one line naming the file, status 2, nothing rewritten.
 cp "$work/m/machine.ini" "$work/machine.ini.good"

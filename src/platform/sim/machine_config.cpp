@@ -75,10 +75,15 @@ bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::str
         if (value.size() != 1 || !std::isalpha(static_cast<unsigned char>(value[0])))
           return fail("media_drive must be one letter");
         config->mediaDrive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-      } else if (key == "clock")
+      } else if (key == "clock") {
         config->fixedClock = value;
-      else
+      } else if (key == "sockets") {
+        if (!ParseBool(value, &config->socketsWork)) return fail("sockets must be yes or no");
+      } else if (key == "window") {
+        config->runningWindows.push_back(value);
+      } else {
         return fail("unknown key '" + key + "' in [machine]");
+      }
     } else if (section == "version") {
       sawVersion = true;
       if (key == "major") {

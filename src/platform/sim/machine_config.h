@@ -28,6 +28,8 @@ struct MachineConfig {
   std::map<std::string, std::string> environment;  // process environment
   std::map<std::string, bool> libraries;           // lower-case DLL name -> loads
   std::vector<std::string> folders;                // created with the machine
+  bool socketsWork = true;
+  std::vector<std::string> runningWindows;  // classes of top-level windows of other programs
 };
 
 // Parses machine.ini text. On failure returns false and sets `error` to

@@ -36,6 +36,7 @@ class SimMachine {
   SimUi& ui() { return *ui_; }
   SimSystem& system() { return *system_; }
   SimRegistry& registry() { return *registry_; }
+  SimProcess& process() { return *process_; }
   const std::string& folder() const { return folder_; }
   // The Windows path of the media folder, e.g. "D:\".
   std::string MediaRoot() const;

@@ -65,6 +65,7 @@ uint32_t SimProcess::WaitPumping(ProcessHandle& handle) {
 }
 
 void SimProcess::TerminateSelf() {
+  if (terminateHook_) terminateHook_();
   std::fflush(nullptr);
   std::_Exit(kExitTerminatedSelf);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -23,6 +24,8 @@ class SimProcess : public Process {
   uint32_t WaitPumping(ProcessHandle& handle) override;
   [[noreturn]] void TerminateSelf() override;
   bool CanLoadLibrary(const std::string& name) override;
+  // Tests end the run by other means (an exception) instead of the process.
+  void SetTerminateHook(std::function<void()> hook) { terminateHook_ = std::move(hook); }
   // Records that a window of another program was asked to close.
   void RecordCloseRequest(const std::string& className);
 
@@ -38,6 +41,7 @@ class SimProcess : public Process {
   const SimSystem& system_;
   std::mutex mutex_;
   int started_ = 0;
+  std::function<void()> terminateHook_;
 };
 
 }  // namespace platform::sim

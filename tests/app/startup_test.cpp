@@ -1,0 +1,250 @@
+// Start-up on a simulated machine: run folders, theme preparation, script
+// decryption and the product settings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/main_frame.h"
+#include "app/quillon_setup_app.h"
+#include "app/run_folders.h"
+#include "app/setup_data.h"
+#include "container/engine_key.h"
+#include "platform/sim/sim_machine.h"
+
+namespace fs = std::filesystem;
+using namespace app;
+
+namespace {
+
+struct Terminated : std::runtime_error {
+  Terminated() : std::runtime_error("terminated") {}
+};
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("qn-startup-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root / "media");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Encrypts a plain script into the media as the packager does.
+  void AddScript(const std::string& name, const std::string& plain) {
+    WriteFile(root / "plain.tmp", plain);
+    container::CRijndaelFILE cipher;
+    InitEngineKey(cipher);
+    cipher.EncryptContainer((root / "plain.tmp").string(), (root / "media" / name).string());
+  }
+
+  platform::sim::SimMachine& Machine(const std::string& profile = "xp") {
+    if (!machine) {
+      platform::sim::MachineOptions options;
+      options.machineDir = (root / "machine").string();
+      options.mediaDir = (root / "media").string();
+      options.profile = profile;
+      std::string error;
+      machine = platform::sim::SimMachine::Open(options, &error);
+      EXPECT_TRUE(machine) << error;
+      machine->process().SetTerminateHook([] { throw Terminated(); });
+      prompts.clear();
+      machine->ui().SetPromptAnswerer(
+          [this](const std::string& caption, const std::string& text, unsigned) {
+            prompts.push_back(caption + "|" + text);
+            return std::optional<int>(platform::kIdOk);
+          });
+    }
+    return *machine;
+  }
+
+  fs::path root;
+  std::unique_ptr<platform::sim::SimMachine> machine;
+  std::vector<std::string> prompts;
+};
+
+const char kScript[] =
+    "[APPINFO]\r\na1=Tallyo Notes\r\na2=2.4.1\r\na3={1234}\r\na4=<ProgramFilesFolder>\\Tallyo\r\n"
+    "a19=Brightwater\r\n[DIALOGLIST]\r\nCT9=No\r\nCT14=Yes\r\n[BUILDING]\r\nCURRENTBUILD=Split "
+    "Files\r\n";
+
+}  // namespace
+
+TEST_F(StartupTest, RunFoldersFromADriveRootSetupFolder) {
+  auto& m = Machine();
+  SetupState state;
+  PrepareRunFolders(m.platform(), state);
+  EXPECT_EQ(state.setupFolder, "D:\\");  // no second backslash at a drive root
+  EXPECT_EQ(state.setupDriveRoot, "D:\\");
+  EXPECT_EQ(state.windowsFolder, "C:\\WINDOWS");
+  EXPECT_EQ(state.windowsDrive, "C:");
+  EXPECT_EQ(state.systemFolder, "C:\\WINDOWS\\system32\\");
+  EXPECT_EQ(state.themeFolder, "D:\\theme\\");
+  EXPECT_EQ(state.languageFile, "D:\\language.lan");
+  ASSERT_EQ(state.runFolderName.size(), 8u);
+  EXPECT_EQ(state.runFolderName.substr(0, 2), "qn");
+}
+
+TEST_F(StartupTest, ThemeFilesMoveOnlyWhenTheThemeFolderWasAbsent) {
+  WriteFile(root / "media" / "^!welcome.lcd", "page");
+  WriteFile(root / "media" / "^!logo^!.bmp", "bmp");
+  {
+    auto& m = Machine();
+    SetupState state;
+    PrepareRunFolders(m.platform(), state);
+  }
+  EXPECT_EQ(ReadFile(root / "media" / "theme" / "welcome.lcd"), "page");
+  EXPECT_TRUE(fs::exists(root / "media" / "theme" / "logo.bmp"));
+  EXPECT_FALSE(fs::exists(root / "media" / "^!welcome.lcd"));
+
+  WriteFile(root / "media" / "^!later.lcd", "x");
+  SetupState again;
+  PrepareRunFolders(Machine().platform(), again);
+  EXPECT_TRUE(fs::exists(root / "media" / "^!later.lcd"));
+  EXPECT_FALSE(fs::exists(root / "media" / "theme" / "later.lcd"));
+}
+
+TEST_F(StartupTest, ScriptsAreDecryptedIntoTheRunFolder) {
+  AddScript("setup.nsx", kScript);
+  AddScript("data.nsx", "a.txt\r\nrecord\r\n");
+  auto& m = Machine();
+  SetupState state;
+  PrepareRunFolders(m.platform(), state);
+  container::CRijndaelFILE cipher(&m.platform().files);
+  ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
+  EXPECT_EQ(state.runFolder, state.tempFolder + state.runFolderName + "\\");
+  std::string plain = ReadFile(m.files().HostPath(state.scriptFile));
+  EXPECT_EQ(plain.substr(0, sizeof kScript - 1), kScript);  // then zero padding
+  EXPECT_EQ(plain.size() % 16, 0u);
+  EXPECT_TRUE(m.platform().files.Exists(state.dataScriptFile));
+}
+
+TEST_F(StartupTest, ProductSettingsAndMediaFlags) {
+  AddScript("setup.nsx", kScript);
+  AddScript("data.nsx", "");
+  auto& m = Machine();
+  CMainFrame frame(m.platform());
+  SetupState& state = frame.state();
+  PrepareRunFolders(m.platform(), state);
+  container::CRijndaelFILE cipher(&m.platform().files);
+  ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
+  ReadSystemFolders(m.platform(), state);
+  ReadProductSettings(m.platform(), state,
+                      [&](const std::string& t) { return frame.ExpandMacros(t); });
+  EXPECT_EQ(state.product.allUsers, kSet);  // a8 missing: all users
+  EXPECT_EQ(state.shell.programs, "C:\\Documents and Settings\\All Users\\Start Menu\\Programs");
+  EXPECT_EQ(state.product.installDir, "C:\\Program Files\\Tallyo\\");
+  EXPECT_EQ(state.product.publishedInstallDir, state.product.installDir);
+  EXPECT_EQ(state.product.companyName, "Contoso Tools");
+  EXPECT_EQ(state.product.launchProgramBox, kClear);
+  EXPECT_EQ(state.product.showReadmeBox, kSet);
+  EXPECT_EQ(state.product.restartRequired, kSet);
+  EXPECT_EQ(state.splitBuild, kSet);
+  EXPECT_EQ(state.diskImageMedia, kSet);
+}
+
+TEST_F(StartupTest, MissingProgramFilesEverywhereIsToldAndTheRunGoesOn) {
+  AddScript("setup.nsx", "[APPINFO]\r\na1=Harbor Meeting\r\na8=Per-User\r\n");
+  AddScript("data.nsx", "");
+  auto& m = Machine();
+  m.registry().DeleteValue(platform::RegRoot::kLocalMachine,
+                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+  m.system().SetEnvironment("PROGRAMFILES", "");
+  CMainFrame frame(m.platform());
+  SetupState& state = frame.state();
+  PrepareRunFolders(m.platform(), state);
+  container::CRijndaelFILE cipher(&m.platform().files);
+  ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
+  ReadSystemFolders(m.platform(), state);
+  EXPECT_EQ(state.product.allUsers, kClear);
+  EXPECT_EQ(state.shell.programs, "C:\\Documents and Settings\\Alice\\Start Menu\\Programs");
+  EXPECT_EQ(state.noProgramFilesValue, kSet);
+  EXPECT_EQ(state.noProgramFilesFolder, kSet);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], "|You don't have permission to run setup in this computer...");
+  ReadProductSettings(m.platform(), state,
+                      [&](const std::string& t) { return frame.ExpandMacros(t); });
+  // No a4: the empty folder gets its backslash and replaces the fixed one.
+  EXPECT_EQ(state.product.installDir, "\\");
+}
+
+TEST_F(StartupTest, MissingDataScriptShowsTheMessageAndEnds) {
+  AddScript("setup.nsx", kScript);
+  auto& m = Machine();
+  CQuillonSetupApp application(m.platform());
+  EXPECT_THROW(application.InitInstance(), Terminated);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0],
+            "|Sorry, Quillon can't find data files.\r\nsetup.nsx and data.nsx\r\nThese files "
+            "must be in the same directory of setup.exe");
+}
+
+TEST_F(StartupTest, DamagedScriptIsReportedWithTheContainerTextAndEnds) {
+  AddScript("setup.nsx", kScript);
+  AddScript("data.nsx", "x");
+  std::string bytes = ReadFile(root / "media" / "setup.nsx");
+  bytes[3] ^= 0x55;  // the key signature no longer matches
+  WriteFile(root / "media" / "setup.nsx", bytes);
+  auto& m = Machine();
+  CQuillonSetupApp application(m.platform());
+  EXPECT_THROW(application.InitInstance(), Terminated);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], "|FileCrypt ERROR: File D:\\setup.nsx cannot be Correctly Decrypted!");
+}
+
+TEST_F(StartupTest, ASiblingIsAskedToCloseAndTheStartIsLogged) {
+  AddScript("setup.nsx", kScript);
+  AddScript("data.nsx", "");
+  fs::create_directories(root / "machine");
+  {
+    auto& m = Machine();
+    (void)m;
+  }
+  machine.reset();
+  std::string config = ReadFile(root / "machine" / "machine.ini");
+  config.insert(config.find("[machine]\n") + 10, "window=ParleyClass\n");
+  WriteFile(root / "machine" / "machine.ini", config);
+  platform::sim::MachineOptions options;
+  options.machineDir = (root / "machine").string();
+  options.mediaDir = (root / "media").string();
+  options.monitor = true;
+  std::string error;
+  machine = platform::sim::SimMachine::Open(options, &error);
+  ASSERT_TRUE(machine) << error;
+  CQuillonSetupApp application(machine->platform());
+  ASSERT_TRUE(application.InitInstance());
+  EXPECT_EQ(application.Run(), 0);
+  std::string launched = ReadFile(root / "machine" / "launched.log");
+  EXPECT_NE(launched.find("close\tclass=ParleyClass"), std::string::npos) << launched;
+  std::string events = ReadFile(root / "machine" / "events.log");
+  std::vector<std::string> texts;
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);)
+    texts.push_back(line.substr(12, line.size() - 13));  // strip "(hh:mm:ss) -" and "*"
+  std::vector<std::string> expected = {"1",  "2",   "3",   "4",   "5",  "6",  "a7", "a8",
+                                       "a9", "a10", "a11", "a12", "13", "14", "15"};
+  EXPECT_EQ(texts, expected);
+}
+
+TEST(BackgroundColor, ComponentsMapByTheirExactText) {
+  EXPECT_EQ(BackgroundColorComponent("0xFF"), 255);
+  EXPECT_EQ(BackgroundColorComponent("0xff"), 0);  // lower case is not recognised
+  EXPECT_EQ(BackgroundColorComponent("0x40"), 0);
+  EXPECT_EQ(BackgroundColorComponent("0x80"), 128);
+  EXPECT_EQ(BackgroundColorComponent("0xC0"), 192);
+  EXPECT_EQ(BackgroundColorComponent("0x00"), 0);
+}
