@@ -1,0 +1,14 @@
+// Maps the location names of shortcut and program-folder entries ("Start
+// Menu\Programs Menu\App", "Desktop", "Active Desktop\App", ...) onto the
+// shell folders of the folder set.
+#pragma once
+
+#include <string>
+
+#include "engine/folder_set.h"
+
+namespace engine {
+
+std::string ExpandShortcutLocation(std::string location, const FolderSet& folders);
+
+}  // namespace engine
