@@ -34,6 +34,7 @@ struct Session {
   const std::function<void(const CabMember&)>* on_member;
   std::string next_cabinet;
   std::string failure;
+  int next_cabinet_error = 0;  // why the set could not be followed
   fs::path current_file;
   int files = 0;
   int skipped = 0;
@@ -101,12 +102,20 @@ intptr_t Notify(FdiNotificationType type, FdiNotification* n) {
       return 1;
     case archive::kFdintNextCabinet:
       if (n->fdie != archive::kFdiErrorNone) {
+        s.next_cabinet_error = n->fdie;
         s.failure = std::string("cannot open the next cabinet ") + n->psz3 + n->psz1 + " (" +
                     archive::FdiErrorText(n->fdie) + ")";
         return -1;
       }
       return 0;
     case archive::kFdintPartialFile:
+      if (s.mode == CabMode::kList && *s.on_member) {
+        CabMember member;
+        member.name = n->psz1;
+        member.partial = true;
+        (*s.on_member)(member);
+      }
+      return 0;
     case archive::kFdintEnumerate:
     default:
       return 0;
@@ -135,7 +144,7 @@ std::string FormatDosDateTime(uint16_t date, uint16_t time) {
 CabSessionResult RunCabSession(const std::string& cabinet, CabMode mode, const std::string& out_dir,
                                const std::function<void(const CabMember&)>& on_member) {
   CabSessionResult result;
-  Session session{mode, fs::path(out_dir), &on_member, {}, {}, {}, 0, 0};
+  Session session{mode, fs::path(out_dir), &on_member, {}, {}, 0, {}, 0, 0};
   archive::FdiErrorRecord error;
   archive::FdiContext* fdi = archive::FDICreate(
       archive::StdioAlloc, archive::StdioFree, archive::StdioOpen, archive::StdioRead, SessionWrite,
@@ -157,7 +166,9 @@ CabSessionResult RunCabSession(const std::string& cabinet, CabMode mode, const s
     name = session.next_cabinet;
   }
   if (!ok) {
-    result.error_code = error.code;
+    // A set that could not be followed ends as an abort; the cause is what
+    // the reader reported for the missing part.
+    result.error_code = session.next_cabinet_error != 0 ? session.next_cabinet_error : error.code;
     result.message = session.failure;
   }
   archive::FDIDestroy(fdi);

@@ -15,6 +15,7 @@ struct CabMember {
   uint16_t time = 0;
   uint16_t attributes = 0;
   uint16_t folder = 0;
+  bool partial = false;  // continued from an earlier cabinet: name only
 };
 
 enum class CabMode { kList, kExtract, kTest };

@@ -36,6 +36,11 @@ int CommandList(const Args& args) {
   }
   std::printf("%10s  %-19s  %-4s  %6s  %s\n", "size", "date/time", "attr", "folder", "name");
   CabSessionResult result = RunCabSession(args[0], CabMode::kList, "", [](const CabMember& m) {
+    if (m.partial) {
+      std::printf("%10s  %-19s  %-4s  %6s  %s (continued from the previous cabinet)\n", "-", "-",
+                  "-", "-", m.name.c_str());
+      return;
+    }
     std::printf("%10u  %s  %s  %6u  %s\n", m.size, FormatDosDateTime(m.date, m.time).c_str(),
                 AttributeText(m.attributes).c_str(), m.folder, m.name.c_str());
   });
