@@ -84,27 +84,27 @@ bool StartsWithAt(const std::string& text, size_t pos, std::string_view part) {
 std::string MacroExpander::ExpandMacros(std::string text) const {
   if (!Contains(text, "<") && !Contains(text, ">")) return text;
   if (variant_ == MacroVariant::kFrame) {
-    ReplaceAll(text, "[", "<");
-    ReplaceAll(text, "]", ">");
+    ReplaceAll(text, "[", "<", isLead_);
+    ReplaceAll(text, "]", ">", isLead_);
   }
   ReplaceTokens(text);
   ReplaceVariables(text);
-  CollapseDoubleBackslashes(text);
+  CollapseDoubleBackslashes(text, isLead_);
   if (variant_ == MacroVariant::kEngine) RelocateDefaultFolder(text);
   return text;
 }
 
 void MacroExpander::ReplaceTokens(std::string& text) const {
   if (variant_ == MacroVariant::kFrame) {
-    for (const Token& t : kFrameOrder) ReplaceAll(text, t.name, folders_.*t.value);
+    for (const Token& t : kFrameOrder) ReplaceAll(text, t.name, folders_.*t.value, isLead_);
   } else {
-    for (const Token& t : kEngineOrder) ReplaceAll(text, t.name, folders_.*t.value);
+    for (const Token& t : kEngineOrder) ReplaceAll(text, t.name, folders_.*t.value, isLead_);
   }
 }
 
 void MacroExpander::ReplaceVariables(std::string& text) const {
   for (const ScriptVariable& v : variables_.entries())
-    if (!v.name.empty()) ReplaceAll(text, v.name, v.value);
+    if (!v.name.empty()) ReplaceAll(text, v.name, v.value, isLead_);
 }
 
 // Paths the script wrote out with the default folder follow the folder the
@@ -128,7 +128,7 @@ void MacroExpander::RelocateDefaultFolder(std::string& text) const {
   std::string out;
   size_t last = 0;
   bool moved = false;
-  size_t pos = text.find(stem);
+  size_t pos = FindPart(text, stem, 0, isLead_);
   while (pos != std::string::npos) {
     size_t next = pos + stem.size();
     bool alreadyChosen = !chosenStem.empty() && chosenStem.size() >= stem.size() &&
@@ -142,7 +142,7 @@ void MacroExpander::RelocateDefaultFolder(std::string& text) const {
       last = next;
       moved = true;
     }
-    pos = text.find(stem, next);
+    pos = FindPart(text, stem, next, isLead_);
   }
   if (!moved) return;
   out.append(text, last, std::string::npos);

@@ -9,6 +9,7 @@
 
 #include "engine/folder_set.h"
 #include "engine/script_variables.h"
+#include "engine/text_replace.h"
 
 namespace engine {
 
@@ -19,9 +20,11 @@ enum class MacroVariant {
 
 class MacroExpander {
  public:
-  // Both are read at every call, so later changes to them count.
-  MacroExpander(MacroVariant variant, const FolderSet& folders, const ScriptVariables& variables)
-      : variant_(variant), folders_(folders), variables_(variables) {}
+  // Both are read at every call, so later changes to them count. `isLead`
+  // is the system code page's lead-byte test; none for single-byte pages.
+  MacroExpander(MacroVariant variant, const FolderSet& folders, const ScriptVariables& variables,
+                LeadByteTest isLead = nullptr)
+      : variant_(variant), folders_(folders), variables_(variables), isLead_(isLead) {}
 
   // Never fails and never touches the file system. A text with neither "<"
   // nor ">" comes back unchanged, variables included.
@@ -37,6 +40,7 @@ class MacroExpander {
   MacroVariant variant_;
   const FolderSet& folders_;
   const ScriptVariables& variables_;
+  LeadByteTest isLead_;
 };
 
 }  // namespace engine

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "engine/folder_set.h"
+#include "engine/text_replace.h"
 
 namespace engine {
 
-std::string ExpandShortcutLocation(std::string location, const FolderSet& folders);
+// `isLead` as for MacroExpander.
+std::string ExpandShortcutLocation(std::string location, const FolderSet& folders,
+                                   LeadByteTest isLead = nullptr);
 
 }  // namespace engine

@@ -2,9 +2,18 @@
 
 namespace engine {
 
-int ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return 0;
-  size_t pos = text.find(from);
+size_t FindPart(const std::string& text, std::string_view part, size_t start, LeadByteTest isLead) {
+  if (part.empty()) return std::string::npos;
+  if (isLead == nullptr) return text.find(part, start);
+  for (size_t i = start; i < text.size();) {
+    if (text.compare(i, part.size(), part) == 0) return i;
+    i += isLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  }
+  return std::string::npos;
+}
+
+int ReplaceAll(std::string& text, std::string_view from, std::string_view to, LeadByteTest isLead) {
+  size_t pos = FindPart(text, from, 0, isLead);
   if (pos == std::string::npos) return 0;
   std::string out;
   out.reserve(text.size());
@@ -15,15 +24,15 @@ int ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     out.append(to);
     last = pos + from.size();
     ++count;
-    pos = text.find(from, last);
+    pos = FindPart(text, from, last, isLead);
   }
   out.append(text, last, std::string::npos);
   text = std::move(out);
   return count;
 }
 
-void CollapseDoubleBackslashes(std::string& text) {
-  ReplaceAll(text, "\\\\", "\\");
+void CollapseDoubleBackslashes(std::string& text, LeadByteTest isLead) {
+  ReplaceAll(text, "\\\\", "\\", isLead);
 }
 
 std::string WithTrailingBackslash(std::string text) {
