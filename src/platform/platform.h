@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -21,6 +22,7 @@ struct Platform {
   EventSink& events;
   Ui& ui;
   Shell& shell;
+  ServiceManager& services;
 };
 
 }  // namespace platform

@@ -33,9 +33,32 @@ enum Csidl : int {
   kCsidlCommonPictures = 54,
 };
 
+// What a shell link (.lnk) records.
+struct ShellLinkData {
+  std::string target;
+  std::string arguments;
+  std::string workingFolder;
+  std::string description;
+  std::string iconPath;  // empty: no icon location
+  int iconIndex = 0;
+  int showCommand = 0;  // 0 keeps the default (normal); 3 maximised, 7 minimised
+};
+
 class Shell {
  public:
   virtual ~Shell() = default;
+
+  // A shell link at linkPath, written through the system's link object.
+  virtual bool CreateShellLink(const std::string& linkPath, const ShellLinkData& link) = 0;
+  // An internet shortcut (.url) pointing at url.
+  virtual bool CreateInternetShortcut(const std::string& path, const std::string& url) = 0;
+  // ShellExecute with the default verb; false when it fails.
+  virtual bool Execute(const std::string& verb, const std::string& file,
+                       const std::string& parameters, const std::string& folder, int show) = 0;
+  // AddFontResource; the caller broadcasts the change once with
+  // NotifyFontChange.
+  virtual bool RegisterFontResource(const std::string& fontPath) = 0;
+  virtual void NotifyFontChange() = 0;
   // SHGetSpecialFolderLocation + SHGetPathFromIDList: the folder's path with
   // no trailing backslash, or false when the system has no such folder.
   virtual bool SpecialFolder(int csidl, std::string* path) const = 0;

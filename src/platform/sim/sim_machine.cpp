@@ -149,8 +149,10 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
       process_(std::make_unique<SimProcess>(folder_ + "/launched.log", *system_)),
       events_(std::make_unique<SimEvents>(folder_ + "/events.log", monitor)),
       ui_(std::make_unique<SimUi>()),
-      shell_(std::make_unique<SimShell>(system_->config())),
-      platform_{*files_, *profile_, *registry_, *system_, *process_, *events_, *ui_, *shell_} {
+      shell_(std::make_unique<SimShell>(system_->config(), *files_, *process_)),
+      services_(std::make_unique<SimServices>(*registry_)),
+      platform_{*files_,  *profile_, *registry_, *system_,  *process_,
+                *events_, *ui_,      *shell_,    *services_} {
   ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
     process_->RecordCloseRequest(className);
   });

@@ -11,6 +11,7 @@
 #include "platform/sim/sim_process.h"
 #include "platform/sim/sim_profile.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_services.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/sim_ui.h"
@@ -54,6 +55,7 @@ class SimMachine {
   std::unique_ptr<SimEvents> events_;
   std::unique_ptr<SimUi> ui_;
   std::unique_ptr<SimShell> shell_;
+  std::unique_ptr<SimServices> services_;
   Platform platform_;
 };
 

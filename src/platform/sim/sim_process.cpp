@@ -70,6 +70,18 @@ void SimProcess::TerminateSelf() {
   std::_Exit(kExitTerminatedSelf);
 }
 
+void SimProcess::RecordShellExecute(const std::string& verb, const std::string& file,
+                                    const std::string& parameters, const std::string& folder,
+                                    int show) {
+  RecordEvent("shell\tverb=" + verb + "\tfile=" + file + "\targs=" + parameters +
+              "\tfolder=" + folder + "\tshow=" + std::to_string(show));
+}
+
+void SimProcess::RecordEvent(const std::string& fields) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record(fields);
+}
+
 void SimProcess::RecordCloseRequest(const std::string& className) {
   std::lock_guard<std::mutex> lock(mutex_);
   Record("close\tclass=" + className);

@@ -26,6 +26,11 @@ class SimProcess : public Process {
   bool CanLoadLibrary(const std::string& name) override;
   // Tests end the run by other means (an exception) instead of the process.
   void SetTerminateHook(std::function<void()> hook) { terminateHook_ = std::move(hook); }
+  // Records a document, folder or program opened through the shell.
+  void RecordShellExecute(const std::string& verb, const std::string& file,
+                          const std::string& parameters, const std::string& folder, int show);
+  // Records any other outside effect as one launched.log line.
+  void RecordEvent(const std::string& fields);
   // Records that a window of another program was asked to close.
   void RecordCloseRequest(const std::string& className);
 

@@ -2,17 +2,29 @@
 
 #include "platform/shell.h"
 #include "platform/sim/machine_config.h"
+#include "platform/sim/sim_files.h"
+#include "platform/sim/sim_process.h"
 
 namespace platform::sim {
 
-// Special folders come from machine.ini's [shellfolders].
+// Special folders come from machine.ini's [shellfolders]; programs and
+// documents opened through the shell are recorded in launched.log.
 class SimShell : public Shell {
  public:
-  explicit SimShell(const MachineConfig& config) : config_(config) {}
+  SimShell(const MachineConfig& config, SimFiles& files, SimProcess& process)
+      : config_(config), files_(files), process_(process) {}
   bool SpecialFolder(int csidl, std::string* path) const override;
+  bool CreateShellLink(const std::string& linkPath, const ShellLinkData& link) override;
+  bool CreateInternetShortcut(const std::string& path, const std::string& url) override;
+  bool Execute(const std::string& verb, const std::string& file, const std::string& parameters,
+               const std::string& folder, int show) override;
+  bool RegisterFontResource(const std::string& fontPath) override;
+  void NotifyFontChange() override;
 
  private:
   const MachineConfig& config_;
+  SimFiles& files_;
+  SimProcess& process_;
 };
 
 }  // namespace platform::sim

@@ -7,6 +7,7 @@
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_ui.h"
@@ -16,7 +17,8 @@ namespace platform::win32 {
 class Win32Platform {
  public:
   Win32Platform()
-      : platform_{files_, profile_, registry_, system_, process_, events_, ui_, shell_} {}
+      : platform_{files_, profile_, registry_, system_, process_, events_, ui_, shell_, services_} {
+  }
   Platform& platform() { return platform_; }
   Win32Events& events() { return events_; }
 
@@ -29,6 +31,7 @@ class Win32Platform {
   Win32Events events_;
   Win32Ui ui_;
   Win32Shell shell_;
+  Win32Services services_;
   Platform platform_;
 };
 

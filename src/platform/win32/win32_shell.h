@@ -7,6 +7,12 @@ namespace platform::win32 {
 class Win32Shell : public Shell {
  public:
   bool SpecialFolder(int csidl, std::string* path) const override;
+  bool CreateShellLink(const std::string& linkPath, const ShellLinkData& link) override;
+  bool CreateInternetShortcut(const std::string& path, const std::string& url) override;
+  bool Execute(const std::string& verb, const std::string& file, const std::string& parameters,
+               const std::string& folder, int show) override;
+  bool RegisterFontResource(const std::string& fontPath) override;
+  void NotifyFontChange() override;
 };
 
 }  // namespace platform::win32

@@ -1,7 +1,10 @@
 #include "platform/win32/win32_system.h"
 
-#include <cpuid.h>
+#include <winsock2.h>
+// windows.h after winsock2.h, or the old socket header comes in.
 #include <windows.h>
+// cpuid.h after the system headers: it is a compiler header.
+#include <cpuid.h>
 
 #include <cstring>
 
