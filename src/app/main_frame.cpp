@@ -5,6 +5,7 @@
 
 #include "app/run_folders.h"
 #include "app/setup_data.h"
+#include "engine/condition_reader.h"
 
 namespace app {
 
@@ -14,11 +15,6 @@ const char kMissingScripts[] =
     "Sorry, Quillon can't find data files.\r\nsetup.nsx and data.nsx\r\nThese files must be in "
     "the same directory of setup.exe";
 const char kHarborMeeting[] = "Harbor Meeting";
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-    text.replace(at, what.size(), with);
-}
 
 }  // namespace
 
@@ -46,23 +42,6 @@ auto CMainFrame::Guarded(Operation operation) {
   }
 }
 
-std::string CMainFrame::ExpandMacros(std::string text) const {
-  const SetupState& s = state_;
-  ReplaceAll(text, "<ProgramFilesFolder>", s.programFilesFolder);
-  ReplaceAll(text, "<CommonFilesFolder>", s.commonFilesFolder);
-  ReplaceAll(text, "<SystemFolder>", s.systemFolder);
-  ReplaceAll(text, "<WindowsFolder>", s.windowsFolder);
-  ReplaceAll(text, "<WindowsVolume>", s.windowsDrive);
-  ReplaceAll(text, "<TempFolder>", s.tempFolder);
-  ReplaceAll(text, "<CurrentDirectory>", s.setupFolder);
-  ReplaceAll(text, "<CurrentDrive>", s.setupDriveRoot);
-  ReplaceAll(text, "<ProductName>", s.product.productName);
-  ReplaceAll(text, "<ProductCode>", s.product.productCode);
-  ReplaceAll(text, "<Publisher>", s.product.publisher);
-  ReplaceAll(text, "<ProductVersion>", s.product.productVersion);
-  return text;
-}
-
 int CMainFrame::OnCreate() {
   state_.splashShown = kClear;
   state_.setupTypeChoice = -1;
@@ -75,8 +54,9 @@ int CMainFrame::OnCreate() {
     platform_.ui.ShowMessageBox(kMissingScripts, "", platform::kMbOk);
     TerminateSelf();
   }
-  ReadSystemFolders(platform_, state_);
-  ReadProductSettings(platform_, state_, [this](const std::string& t) { return ExpandMacros(t); });
+  ReadSystemFolders(platform_, state_, folders_, Logger());
+  ReadProductSettings(platform_, state_, folders_,
+                      [this](const std::string& t) { return ExpandMacros(t); });
   StartSetup();
   return 0;
 }
@@ -95,11 +75,15 @@ int CMainFrame::StartSetup() {
   LogEvent("2");
   LogEvent("3");
   LogEvent("4");
+  conditions_ = engine::ReadConditions(platform_.profile, state_.scriptFile, Logger());
   LogEvent("5");
   LogEvent("6");
   state_.currentPageIndex = -1;
   LogEvent("a7");
   LogEvent("a8");
+  features_.LoadFeatures(platform_.profile, state_.scriptFile, Logger());
+  features_.LoadMinimalFeatures(platform_.profile, state_.scriptFile, Logger());
+  state_.featureCount = static_cast<int32_t>(features_.size());
   LogEvent("a9");
   LogEvent("a10");
   LogEvent("a11");
@@ -149,6 +133,15 @@ void CMainFrame::OnTimer(uint32_t id) {
       LogEvent("SAI");
       break;
   }
+}
+
+void CMainFrame::CancelSetup() {
+  // A condition's "CancelInstall();" ends the run as the user's cancel does.
+  TerminateSelf();
+}
+
+void CMainFrame::ShowMessage(const std::string& text) {
+  platform_.ui.ShowMessageBox(text, "", platform::kMbOk | platform::kMbIconInformation);
 }
 
 void CMainFrame::TerminateSelf() {

@@ -7,13 +7,19 @@
 #include <string>
 
 #include "app/event_log.h"
+#include "app/features.h"
 #include "app/setup_state.h"
 #include "container/rijndael_file.h"
+#include "engine/condition_api.h"
+#include "engine/conditions.h"
+#include "engine/folder_set.h"
+#include "engine/macros.h"
+#include "engine/script_variables.h"
 #include "platform/platform.h"
 
 namespace app {
 
-class CMainFrame : public platform::TimerOwner {
+class CMainFrame : public platform::TimerOwner, private engine::ConditionActionHost {
  public:
   explicit CMainFrame(platform::Platform& platform);
   ~CMainFrame() override;
@@ -30,13 +36,16 @@ class CMainFrame : public platform::TimerOwner {
   [[noreturn]] void TerminateSelf();
   void LogEvent(const std::string& text) { log_.LogEvent(text); }
 
-  // The frame's macro expansion (until the shared expansion lands, the
-  // folder and product macros the start-up itself needs).
-  std::string ExpandMacros(std::string text) const;
+  // The frame's macro expansion: "[...]" for "<...>", <USERNAME> known.
+  std::string ExpandMacros(std::string text) const { return expander_.ExpandMacros(text); }
 
   SetupState& state() { return state_; }
   const SetupState& state() const { return state_; }
   platform::Platform& platform() { return platform_; }
+  engine::FolderSet& folders() { return folders_; }
+  const engine::ConditionTable& conditions() const { return conditions_; }
+  FeatureTable& features() { return features_; }
+  engine::ScriptVariables& variables() { return variables_; }
 
   static constexpr uint32_t kTimerAfterStartPage = 1;
   static constexpr uint32_t kTimerMergeModules = 2;
@@ -51,11 +60,22 @@ class CMainFrame : public platform::TimerOwner {
   template <typename Operation>
   auto Guarded(Operation operation);
   void ShowNextPage();
+  // Condition actions.
+  void CancelSetup() override;
+  void ShowMessage(const std::string& text) override;
+  engine::Logger Logger() {
+    return [this](const std::string& text) { LogEvent(text); };
+  }
 
   platform::Platform& platform_;
   EventLog log_;
   SetupState state_;
   std::unique_ptr<container::CRijndaelFILE> cipher_;
+  engine::FolderSet folders_;
+  engine::ScriptVariables variables_;
+  engine::MacroExpander expander_{engine::MacroVariant::kFrame, folders_, variables_};
+  engine::ConditionTable conditions_;
+  FeatureTable features_;
 };
 
 }  // namespace app

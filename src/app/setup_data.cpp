@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint32_t kValueSize = 255;
 const char kNoProgramFiles[] = "You don't have permission to run setup in this computer...";
-const char kProductKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
-const char kOrganizationKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion";
 // A Harbor Meeting package on a machine without the Program Files value
 // installs to a fixed folder unless its script says otherwise.
 const char kHarborMeeting[] = "Harbor Meeting";
@@ -53,40 +51,36 @@ void DecryptPayloadArchive(platform::Platform& platform, SetupState& state,
   cipher.DecryptContainer(state.setupFolder + "file1.tar", state.tempFolder + "file1.cab");
 }
 
-void ReadSystemFolders(platform::Platform& platform, SetupState& state) {
+void ReadSystemFolders(platform::Platform& platform, SetupState& state, engine::FolderSet& folders,
+                       const engine::Logger& log) {
   const std::string& script = state.scriptFile;
   state.product.allUsers =
       platform.profile.Read(script, "APPINFO", "a8", kValueSize) == "Per-User" ? kClear : kSet;
   bool all = state.product.allUsers == kSet;
-  using namespace platform;
+  engine::FolderLoadReport report;
+  folders = engine::LoadMachineFolders(platform, all, &report, log);
   ShellFolders& f = state.shell;
-  f.favorites = Folder(platform, all ? kCsidlCommonFavorites : kCsidlFavorites);
+  f.favorites = folders.favorites;
   f.sharedDocuments = Folder(platform, kCsidlCommonDocuments);
-  f.pictures = Folder(platform, all ? kCsidlCommonPictures : kCsidlMyPictures);
-  f.programs = Folder(platform, all ? kCsidlCommonPrograms : kCsidlPrograms);
+  f.pictures = folders.myPictures;
+  f.programs = folders.programsMenu;
   f.music = Folder(platform, all ? kCsidlCommonMusic : kCsidlMyMusic);
-  f.sendTo = Folder(platform, kCsidlSendTo);
-  f.fonts = Folder(platform, kCsidlFonts);
-  f.appData = Folder(platform, all ? kCsidlCommonAppData : kCsidlAppData);
-  f.documents = Folder(platform, kCsidlPersonal);
-  f.startup = Folder(platform, all ? kCsidlCommonStartup : kCsidlStartup);
-  f.startMenu = Folder(platform, all ? kCsidlCommonStartMenu : kCsidlStartMenu);
-  f.desktop = Folder(platform, all ? kCsidlCommonDesktopDirectory : kCsidlDesktopDirectory);
+  f.sendTo = folders.sendTo;
+  f.fonts = folders.fonts;
+  f.appData = folders.appData;
+  f.documents = folders.personal;
+  f.startup = folders.startUp;
+  f.startMenu = folders.startMenu;
+  f.desktop = folders.desktop;
 
-  state.programFilesFolder =
-      platform.registry.GetString(RegRoot::kLocalMachine, kProductKey, "ProgramFilesDir");
-  state.commonFilesFolder =
-      platform.registry.GetString(RegRoot::kLocalMachine, kProductKey, "CommonFilesDir");
-  if (state.programFilesFolder.empty()) {
-    state.noProgramFilesValue = kSet;
-    state.programFilesFolder = platform.system.GetEnvironment("PROGRAMFILES").value_or("");
-    if (state.programFilesFolder.empty()) {
-      platform.ui.ShowMessageBox(kNoProgramFiles, "", kMbOk);
-      state.noProgramFilesFolder = kSet;
-    }
+  state.programFilesFolder = folders.programFiles;
+  state.commonFilesFolder = folders.commonFiles;
+  state.noProgramFilesValue = report.noProgramFilesRegistryValue ? kSet : kClear;
+  if (report.noProgramFiles) {
+    platform.ui.ShowMessageBox(kNoProgramFiles, "", platform::kMbOk);
+    state.noProgramFilesFolder = kSet;
   }
-  // GetUserNameA into a 150-byte buffer.
-  state.userName = platform.system.UserName().substr(0, 149);
+  state.userName = folders.userName;
 
   std::string build = platform.profile.Read(script, "BUILDING", "CURRENTBUILD", kValueSize);
   state.splitBuild = build == "Split Files" ? kSet : kClear;
@@ -96,28 +90,27 @@ void ReadSystemFolders(platform::Platform& platform, SetupState& state) {
           : kClear;
 }
 
-void ReadProductSettings(platform::Platform& platform, SetupState& state, const Expander& expand) {
+void ReadProductSettings(platform::Platform& platform, SetupState& state,
+                         engine::FolderSet& folders, const Expander& expand) {
   const std::string& script = state.scriptFile;
   auto read = [&](const char* section, const char* key) {
     return platform.profile.Read(script, section, key, kValueSize);
   };
   ProductSettings& p = state.product;
-  p.productName = read("APPINFO", "a1");
+  p.productName = folders.productName = read("APPINFO", "a1");
   p.openProgramFolder = read("APPINFO", "a9") == "Yes" ? kSet : kClear;
-  p.publisher = read("APPINFO", "a19");
-  p.productVersion = read("APPINFO", "a2");
-  p.companyName = platform.registry.GetString(platform::RegRoot::kLocalMachine, kOrganizationKey,
-                                              "RegisteredOrganization");
+  p.publisher = folders.publisher = read("APPINFO", "a19");
+  p.productVersion = folders.productVersion = read("APPINFO", "a2");
+  p.companyName = folders.companyName;
   if (p.productName == kHarborMeeting && state.noProgramFilesValue == kSet) {
-    p.installDir = "C:\\Harbor Meeting";
-    p.publishedInstallDir = p.installDir;
+    p.installDir = p.publishedInstallDir = folders.installDir = "C:\\Harbor Meeting";
   }
   p.installDir = WithBackslash(expand(read("APPINFO", "a4")));
-  p.publishedInstallDir = p.installDir;
+  p.publishedInstallDir = folders.installDir = folders.defaultInstallDir = p.installDir;
   p.language = read("APPINFO", "Language");
   p.languagePage = p.language;
   p.packedSupportFiles = read("BUILDING", "4") == "Yes" ? kSet : kClear;
-  p.productCode = read("APPINFO", "a3");
+  p.productCode = folders.productCode = read("APPINFO", "a3");
   p.runAfterFinish = read("DIALOGLIST", "CT10");
   p.runParameters = read("DIALOGLIST", "CT11");
   p.readmeFile = expand(read("DIALOGLIST", "CT13"));

@@ -7,6 +7,8 @@
 
 #include "app/setup_state.h"
 #include "container/rijndael_file.h"
+#include "engine/engine_log.h"
+#include "engine/folder_set.h"
 #include "platform/platform.h"
 
 namespace app {
@@ -25,12 +27,15 @@ void DecryptPayloadArchive(platform::Platform& platform, SetupState& state,
                            container::CRijndaelFILE& cipher);
 
 // Shell folders, Program Files and Common Files, the user name and the
-// media layout flags.
-void ReadSystemFolders(platform::Platform& platform, SetupState& state);
+// media layout flags, into the run state and the macro values.
+void ReadSystemFolders(platform::Platform& platform, SetupState& state, engine::FolderSet& folders,
+                       const engine::Logger& log);
 
 // The product settings in their fixed order; `expand` is the frame's macro
-// expansion, which sees every setting read before the one it expands.
-void ReadProductSettings(platform::Platform& platform, SetupState& state, const Expander& expand);
+// expansion over `folders`, which sees every setting read before the one it
+// expands.
+void ReadProductSettings(platform::Platform& platform, SetupState& state,
+                         engine::FolderSet& folders, const Expander& expand);
 
 // A support-file path with "<ResourceDir>" placed under the folder the
 // support files are unpacked to or lie in.

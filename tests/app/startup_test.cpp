@@ -142,8 +142,8 @@ TEST_F(StartupTest, ProductSettingsAndMediaFlags) {
   PrepareRunFolders(m.platform(), state);
   container::CRijndaelFILE cipher(&m.platform().files);
   ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
-  ReadSystemFolders(m.platform(), state);
-  ReadProductSettings(m.platform(), state,
+  ReadSystemFolders(m.platform(), state, frame.folders(), {});
+  ReadProductSettings(m.platform(), state, frame.folders(),
                       [&](const std::string& t) { return frame.ExpandMacros(t); });
   EXPECT_EQ(state.product.allUsers, kSet);  // a8 missing: all users
   EXPECT_EQ(state.shell.programs, "C:\\Documents and Settings\\All Users\\Start Menu\\Programs");
@@ -169,14 +169,14 @@ TEST_F(StartupTest, MissingProgramFilesEverywhereIsToldAndTheRunGoesOn) {
   PrepareRunFolders(m.platform(), state);
   container::CRijndaelFILE cipher(&m.platform().files);
   ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
-  ReadSystemFolders(m.platform(), state);
+  ReadSystemFolders(m.platform(), state, frame.folders(), {});
   EXPECT_EQ(state.product.allUsers, kClear);
   EXPECT_EQ(state.shell.programs, "C:\\Documents and Settings\\Alice\\Start Menu\\Programs");
   EXPECT_EQ(state.noProgramFilesValue, kSet);
   EXPECT_EQ(state.noProgramFilesFolder, kSet);
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0], "|You don't have permission to run setup in this computer...");
-  ReadProductSettings(m.platform(), state,
+  ReadProductSettings(m.platform(), state, frame.folders(),
                       [&](const std::string& t) { return frame.ExpandMacros(t); });
   // No a4: the empty folder gets its backslash and replaces the fixed one.
   EXPECT_EQ(state.product.installDir, "\\");
@@ -247,4 +247,28 @@ TEST(BackgroundColor, ComponentsMapByTheirExactText) {
   EXPECT_EQ(BackgroundColorComponent("0x80"), 128);
   EXPECT_EQ(BackgroundColorComponent("0xC0"), 192);
   EXPECT_EQ(BackgroundColorComponent("0x00"), 0);
+}
+
+TEST_F(StartupTest, StartReadsConditionsAndFeaturesAndExpandsWithTheFrameRules) {
+  AddScript("setup.nsx",
+            "[APPINFO]\r\na1=Tallyo\r\na4=<ProgramFilesFolder>\\[ProductName]\r\n"
+            "[CONDITIONS]\r\nTOTAL=2\r\nA0=IsXP\r\nB0=<WindowsFolder>\r\nC0===\r\nD0=C:\\WINDOWS\r\n"
+            "A1=Never\r\nB1=1\r\nC1=>\r\nD1=2\r\n"
+            "[SETUPTYPE]\r\nTOTAL=2\r\n0=Core\r\n1=Help\r\n"
+            "[SETUPTYPEKEYS]\r\nTOTAL=2\r\n0=Setup Types\\Minimal\\Core\r\n"
+            "1=Setup Types\\Typical\\Help\r\n");
+  AddScript("data.nsx", "");
+  auto& m = Machine();
+  CQuillonSetupApp application(m.platform());
+  ASSERT_TRUE(application.InitInstance());
+  CMainFrame& frame = *application.frame();
+  // "[...]" stands for "<...>" only in the frame and only beside a real macro.
+  EXPECT_EQ(frame.state().product.installDir, "C:\\Program Files\\Tallyo\\");
+  EXPECT_EQ(frame.ExpandMacros("[ProductName] <UserName>"), "Tallyo Alice");
+  EXPECT_EQ(frame.ExpandMacros("[ProductName]"), "[ProductName]");
+  ASSERT_EQ(frame.conditions().size(), 2u);
+  EXPECT_EQ(frame.conditions().records()[0].name, "IsXP");
+  EXPECT_EQ(frame.features().minimalList(), "Core;");
+  EXPECT_TRUE(frame.features().InMinimalList("Core"));
+  EXPECT_FALSE(frame.features().InMinimalList("Help"));
 }
