@@ -51,7 +51,7 @@ wineserver -p >/dev/null 2>&1
 start_monitor() {  # start_monitor LOGFILE
   rm -f "$1" "$1.ready"
   wine "$win/tools/monitor/qn-monitor.exe" "$(winepath -w "$1")" 120 >/dev/null 2>&1 &
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     [ -f "$1.ready" ] && return 0
     sleep 0.1
   done
@@ -112,6 +112,50 @@ if [ -x "$src/tests/wine/ini/compare.sh" ] && [ -f "$win/tests/wine/ini/ini_prob
   check ini_semantics "$src/tests/wine/ini/compare.sh" "$host/tests/wine/ini/ini_probe" \
     "$win/tests/wine/ini/ini_probe.exe"
 fi
+
+# setup.exe beside the demo media: the start sequence runs its checkpoints in
+# order and the run ends normally where the first page would appear.
+demo_media() {
+  if [ ! -f "$work/demo/setup.nsx" ]; then
+    "$host/tools/pack/quillon-pack" build "$src/examples/demo" "$work/demo" >/dev/null || return 1
+  fi
+}
+setup_start_checkpoints() {
+  demo_media || return 1
+  cp "$win/src/programs/setup.exe" "$work/demo/"
+  local log="$work/events-start.txt" prompts="$work/prompts-start.txt"
+  rm -f "$prompts"
+  start_monitor "$log" || return 1
+  (cd "$work/demo" && QUILLON_PROMPT_LOG=$(winepath -w "$prompts") timeout 120 wine setup.exe)
+  local status=$?
+  stop_monitor
+  cat "$log"
+  echo "exit status $status"
+  [ "$status" -eq 0 ] || return 1
+  [ ! -s "$prompts" ] || { echo "unexpected prompts:"; cat "$prompts"; return 1; }
+  local checkpoints
+  checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$log" | tr '\n' ' ')
+  [ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 15 " ] ||
+    { echo "checkpoints: $checkpoints"; return 1; }
+}
+check setup_start_checkpoints setup_start_checkpoints
+
+# Without data.nsx: the missing-files message, and setup ends itself.
+setup_missing_data() {
+  demo_media || return 1
+  local media="$work/media-no-data" prompts="$work/prompts-missing.txt"
+  rm -rf "$media" "$prompts"
+  mkdir -p "$media"
+  cp "$work/demo/setup.nsx" "$win/src/programs/setup.exe" "$media/"
+  (cd "$media" && QUILLON_PROMPT_LOG=$(winepath -w "$prompts") timeout 120 wine setup.exe)
+  local status=$?
+  echo "exit status $status"
+  cat "$prompts"
+  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || return 1
+  grep -q "Sorry, Quillon can't find data files." "$prompts" || return 1
+  grep -q "These files must be in the same directory of setup.exe" "$prompts"
+}
+check setup_missing_data setup_missing_data
 
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -143,6 +143,21 @@ bool Win32Ui::AskWindowToClose(const std::string& className) {
 }
 
 int Win32Ui::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
+  // Unattended test runs name a file in QUILLON_PROMPT_LOG: every box is
+  // written there and takes its default button instead of waiting for a click.
+  char log[MAX_PATH + 1];
+  DWORD n = GetEnvironmentVariableA("QUILLON_PROMPT_LOG", log, sizeof log);
+  if (n > 0 && n < sizeof log) {
+    HANDLE file = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      std::string line = "[" + caption + "] " + text + "\n";
+      DWORD written = 0;
+      WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+      CloseHandle(file);
+    }
+    return DefaultAnswer(type);
+  }
   return MessageBoxA(nullptr, text.c_str(), caption.c_str(), type);
 }
 
