@@ -1,0 +1,276 @@
+#include "engine/engine.h"
+
+#include <fstream>
+#include <thread>
+
+#include "archive/compress.h"
+#include "engine/file_copy.h"
+#include "engine/folder_path.h"
+#include "engine/os_name.h"
+#include "engine/script_number.h"
+#include "engine/uninstall_registration.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int32_t kSet = 255;
+constexpr size_t kMaxDataScript = 64u << 20;
+const char kDestinationPrefix[] = "Destination Computer\\";
+const char kErrorCaption[] = "Brasswick Quillon";
+
+void RemoveAll(std::string& text, const std::string& what) {
+  for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
+}
+
+}  // namespace
+
+CQNEngine::CQNEngine(platform::Platform& platform, EngineRunState state, EngineProgress* page,
+                     EventLogger logEvent)
+    : platform_(platform),
+      state_(std::move(state)),
+      page_(page),
+      logEvent_(std::move(logEvent)),
+      expander_(MacroVariant::kEngine, state_.folders, state_.variables),
+      registro_(platform.registry),
+      skipToEnd_(state_.skipToEnd) {}
+
+CQNEngine::~CQNEngine() {
+  platform_.ui.KillTimers(this);
+}
+
+void CQNEngine::Event(const std::string& text) const {
+  if (logEvent_) logEvent_(text);
+}
+
+void CQNEngine::ToPage(std::function<void(EngineProgress&)> call) {
+  if (!page_) return;
+  // The page belongs to the user-interface thread; the worker hands the
+  // call over and waits, as a sent window message does.
+  platform_.ui.Send([this, &call] { call(*page_); });
+}
+
+void CQNEngine::SetStatus(const std::string& text) {
+  ToPage([&](EngineProgress& page) { page.SetStatus(text); });
+}
+
+void CQNEngine::SetProgressRange(int count) {
+  ToPage([&](EngineProgress& page) { page.SetRange(0, count); });
+}
+
+void CQNEngine::ReportProgress(int index) {
+  ToPage([&](EngineProgress& page) { page.SetPosition(index); });
+}
+
+void CQNEngine::ErrorBox(int number, const std::string& message) {
+  Event("Error " + std::to_string(number) + ": " + message);
+  skipToEnd_.store(kSet);
+  ToPage([&](EngineProgress& page) { page.ErrorReported(number, message); });
+  const std::string text = "Error Number: " + std::to_string(number) + "\r\nMessage: " + message;
+  platform_.ui.Send([&] { platform_.ui.ShowMessageBox(text, "", platform::kMbOk); });
+}
+
+bool CQNEngine::FileExists(const std::string& path) const {
+  return platform_.files.Exists(path);
+}
+
+void CQNEngine::LogUninstall(const std::string& kind, const std::string& value) {
+  if (uninstallLog_) uninstallLog_->LogUninstall(kind, value);
+}
+
+void CQNEngine::OnTimer(uint32_t id) {
+  if (id == kProgressTimer) platform_.ui.KillTimer(this, id);
+}
+
+int CQNEngine::AskError(const std::string& message, int mode) {
+  if (errorQuestion_) return errorQuestion_(message, mode);
+  int answer = 0;
+  platform_.ui.Send([&] {
+    if (mode == kSet) {
+      platform_.ui.ShowMessageBox(message, kErrorCaption, platform::kMbOk | platform::kMbIconError);
+      answer = 3;
+      return;
+    }
+    const int button = platform_.ui.ShowMessageBox(
+        message, kErrorCaption, platform::kMbAbortRetryIgnore | platform::kMbIconError);
+    answer = button == platform::kIdRetry ? 1 : button == platform::kIdAbort ? 3 : 2;
+  });
+  return answer;
+}
+
+void CQNEngine::Abort() {
+  RemoveTemporaryFiles();
+  skipToEnd_.store(kSet);
+}
+
+void CQNEngine::PreparePaths() {
+  const FolderSet& f = state_.folders;
+  sourceFolder_ = f.tempFolder + state_.runFolderName + "\\";
+  if (state_.diskImageMedia == kSet) sourceFolder_ = f.currentDirectory + "DiskImage1\\";
+  if (state_.splitBuild == kSet) sourceFolder_ = f.currentDirectory;
+  uninstallLogPath_ =
+      expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.log");
+  uninstallFolder_ = expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\");
+  uninstallLog_ = std::make_unique<UninstallLog>(platform_.files, uninstallLogPath_,
+                                                 [this](const std::string& t) { Event(t); });
+  uninstallLog_->Reset();
+}
+
+int CQNEngine::Install() {
+  PreparePaths();
+  platform_.ui.SetTimer(this, kProgressTimer, 1000);
+  Event("ATL BACK 1");
+  workerDone_.store(false);
+  platform_.ui.WorkerStarted();
+  std::thread worker([this] {
+    Event("StartCopyNowTH 1");
+    Iniciar();
+    Event("StartCopyNowTH 11");
+    Event("StartCopyNowTH 2");
+    workerDone_.store(true);
+    platform_.ui.WorkerEnded();
+  });
+  Event("ATL BACK 2");
+  // The worker sends its status and progress to the page on this thread,
+  // so this thread dispatches until the worker is gone, even past a quit.
+  while (!workerDone_.load()) {
+    if (!platform_.ui.PumpUntil([this] { return workerDone_.load(); })) std::this_thread::yield();
+  }
+  worker.join();
+  Event("ATL BACK 3");
+  ReportProgress(fileCount());
+  if (page_) page_->InstallationFinished();
+  Event("ATL BACK 5");
+  Event("m1");
+  if (state_.previewMode != kSet) RemoveTemporaryFiles();
+  Event("m2");
+  return 1;
+}
+
+ActionContext CQNEngine::MakeContext() {
+  ActionContext context{platform_,
+                        expander_,
+                        state_.folders,
+                        *uninstallLog_,
+                        [this](const std::string& t) { Event(t); },
+                        state_.scriptFile,
+                        sourceFolder_,
+                        osName_,
+                        {},
+                        {}};
+  const FeatureLookup* features = state_.features;
+  context.featureSelected = [features](const std::string& name) {
+    return features == nullptr || FeatureSelected(*features, name);
+  };
+  context.askRetryIgnoreAbort = [this](const std::string& message) { return AskError(message, 1); };
+  return context;
+}
+
+bool CQNEngine::LoadFileData(ActionContext& context) {
+  platform::Files& files = platform_.files;
+  const std::string& path = state_.dataScriptFile;
+  if (!files.Exists(path) || files.IsDirectory(path)) return false;
+  std::ifstream in(files.NativePath(path), std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxDataScript) {
+    Event("data.inf: larger than the engine reads, refused");
+    return false;
+  }
+  in.seekg(0);
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), size);
+  if (!in) return false;
+
+  fileList_ = ParseFileList(text, [this](const std::string& t) { Event(t); });
+  LogUninstall("TOTALFILE", std::to_string(fileCount()));
+  SetStatus("Creating directories...");
+  CreateFolderPath(files, uninstallFolder_);
+  CreateFolderPath(files, state_.folders.installDir);
+  LogUninstall("DIR", state_.folders.installDir);
+  for (const std::string& directory : fileList_.directories) {
+    std::string folder = directory;
+    RemoveAll(folder, kDestinationPrefix);
+    folder = context.Expand(folder);
+    CreateFolderPath(files, folder);
+    LogUninstall("DIR", folder);
+  }
+  return true;
+}
+
+bool CQNEngine::ExtractSplitBuild() {
+  archive::CompressMedia media;
+  media.setupFolder = state_.folders.currentDirectory;
+  media.tempFolder = state_.folders.tempFolder;
+  media.runFolder = state_.folders.tempFolder + state_.runFolderName;
+  media.installFolder = state_.folders.installDir;
+  media.splitBuild = state_.splitBuild;
+  media.decryptedPayload = state_.decryptedPayload;
+  archive::CCompress compress(archive::CompressServices::From(platform_, logEvent_), media);
+  compress.SetProgressWindow(page_);
+  compress.SetEngine(uninstallLog_.get());
+  compress.SetCalledFromWorker(true);
+  return compress.UnCompress() == 1;
+}
+
+bool CQNEngine::RunCopyPhase(ActionContext& context) {
+  SetStatus("Please Wait, Copying Files...");
+  if (state_.splitBuild == kSet) return ExtractSplitBuild();
+  if (state_.previewMode == kSet) return true;
+  FileCopyHooks hooks;
+  hooks.reportProgress = [this](int index) { ReportProgress(index); };
+  hooks.userCancelled = state_.userCancelled;
+  hooks.inChosenSetupType = state_.inChosenSetupType;
+  hooks.showAbortMessage = [this](const std::string& message) { AskError(message, kSet); };
+  hooks.onAbort = [this] { Abort(); };
+  return CopyFiles(context, registro_, fileList_.records, hooks) == kCopyGoOn;
+}
+
+void CQNEngine::Iniciar() {
+  // COM is initialised by the platform services that need it (shell links).
+  osName_ = OsNameFor(platform_.system.Version());
+  ActionContext context = MakeContext();
+  const bool preview = state_.previewMode == kSet;
+
+  SetStatus("Loading data information...");
+  if (!LoadFileData(context)) {
+    ErrorBox(1, "LoadFileData() - Error");
+    return;
+  }
+  UninstallPaths paths{uninstallFolder_, state_.runFolderName};
+  RegisterUninstallFirst(context, paths);
+  SetProgressRange(fileCount());
+
+  if (!RunCopyPhase(context)) {
+    skipToEnd_.store(kSet);
+    return;
+  }
+
+  SetStatus("Please Wait, Creating Shortcuts...");
+  if (!preview && actions_.shortcuts) actions_.shortcuts(context);
+
+  SetStatus("Please Wait, Setting system...");
+  if (!preview) {
+    if (actions_.iniEntries) actions_.iniEntries(context);
+    WriteRegistryEntries(context, registro_);
+    if (actions_.associations) actions_.associations(context);
+    if (actions_.environment) actions_.environment(context);
+  }
+  if (actions_.services) actions_.services(context);
+
+  SetStatus("Finishing settings...");
+  if (!preview) RegisterUninstall(context, registro_, paths);
+}
+
+void CQNEngine::RemoveTemporaryFiles() {
+  if (state_.keepTemporaryFiles == kSet) return;
+  SetStatus("Removing temporary files...");
+  if (ScriptInt(platform_.profile.Read(state_.scriptFile, "MERGEMODULES", "TOTAL")) != 0) return;
+  const std::string folder = expander_.ExpandMacros("<TempFolder>" + state_.runFolderName);
+  Event("1");
+  Event(folder);
+  if (platform_.files.Exists(folder)) DeleteShell(platform_.files, folder);
+  Event("DEL TREE OK!");
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+// CQNEngine: applies one installation. Install starts a worker that runs
+// the phases in their fixed order (file list, first uninstall records,
+// files, shortcuts, system settings, services, uninstall registration)
+// while the user-interface thread keeps pumping messages.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "archive/extract_progress.h"
+#include "engine/action_context.h"
+#include "engine/condition_record.h"
+#include "engine/feature_lookup.h"
+#include "engine/file_list.h"
+#include "engine/folder_set.h"
+#include "engine/macros.h"
+#include "engine/registro.h"
+#include "engine/script_variables.h"
+#include "engine/uninstall_log.h"
+#include "platform/platform.h"
+
+namespace engine {
+
+// The progress page as the engine sees it: its status line, its bar (the
+// range and position of ExtractProgress) and the end of the run. Calls
+// arrive on the user-interface thread.
+class EngineProgress : public archive::ExtractProgress {
+ public:
+  virtual void SetStatus(const std::string& text) = 0;
+  // A fatal error of the run, as the error box shows it.
+  virtual void ErrorReported(int /*number*/, const std::string& /*message*/) {}
+  virtual void InstallationFinished() {}
+};
+
+// What the frame copies into the engine when the installation starts.
+struct EngineRunState {
+  FolderSet folders;
+  ScriptVariables variables;
+  ConditionTable conditions;
+  std::string scriptFile;      // setup.inf in the run folder
+  std::string dataScriptFile;  // data.inf in the run folder
+  std::string runFolderName;   // "qn%H%M%S"
+  int32_t previewMode = 0;
+  int32_t diskImageMedia = 0;
+  int32_t splitBuild = 0;
+  int32_t decryptedPayload = 0;
+  int32_t keepTemporaryFiles = 0;  // asked for by a file action
+  int32_t skipToEnd = -1;          // 255 once the run was aborted
+  // Feature selection; none selects everything.
+  const FeatureLookup* features = nullptr;
+  // False when the Minimal setup type is chosen and the feature is not in
+  // its list; none accepts everything.
+  std::function<bool(const std::string& feature)> inChosenSetupType;
+  // The user cancelled the setup; none never cancels.
+  std::function<bool()> userCancelled;
+};
+
+// The action phases another unit provides; each may be empty.
+struct EngineActions {
+  std::function<void(ActionContext&)> shortcuts;     // program folders and shortcuts
+  std::function<void(ActionContext&)> iniEntries;    // INI entries
+  std::function<void(ActionContext&)> associations;  // file associations
+  std::function<void(ActionContext&)> environment;   // environment variables
+  std::function<void(ActionContext&)> services;      // services, in preview mode too
+};
+
+// The setup-error box: mode 1 asks Retry (1), Ignore (2) or Abort (3);
+// mode 255 only shows the message.
+using ErrorQuestion = std::function<int(const std::string& message, int mode)>;
+
+class CQNEngine : public platform::TimerOwner {
+ public:
+  using EventLogger = std::function<void(const std::string&)>;
+
+  CQNEngine(platform::Platform& platform, EngineRunState state, EngineProgress* page,
+            EventLogger logEvent);
+  ~CQNEngine() override;
+  CQNEngine(const CQNEngine&) = delete;
+  CQNEngine& operator=(const CQNEngine&) = delete;
+
+  void SetActions(EngineActions actions) { actions_ = std::move(actions); }
+  // Replaces the message-box form of the setup-error box.
+  void SetErrorQuestion(ErrorQuestion question) { errorQuestion_ = std::move(question); }
+
+  // Runs the whole installation and returns when the worker has ended and
+  // the temporary files are gone. Returns 1.
+  int Install();
+  int StartCopyNow() { return Install(); }
+
+  // The phases, on the worker thread.
+  void Iniciar();
+
+  void SetStatus(const std::string& text);
+  void SetProgressRange(int count);
+  void ReportProgress(int index);
+  void ErrorBox(int number, const std::string& message);
+  void RemoveTemporaryFiles();
+  bool FileExists(const std::string& path) const;
+  void LogUninstall(const std::string& kind, const std::string& value);
+
+  void OnTimer(uint32_t id) override;
+
+  // What the frame reads back after the run.
+  int32_t skipToEnd() const { return skipToEnd_.load(); }
+  const std::string& sourceFolder() const { return sourceFolder_; }
+  const std::string& uninstallLogPath() const { return uninstallLogPath_; }
+  const std::string& uninstallFolder() const { return uninstallFolder_; }
+  const std::string& osName() const { return osName_; }
+  const FileList& fileList() const { return fileList_; }
+  int fileCount() const { return static_cast<int>(fileList_.records.size()); }
+
+  static constexpr uint32_t kProgressTimer = 1;
+
+ private:
+  void PreparePaths();
+  bool LoadFileData(ActionContext& context);
+  bool RunCopyPhase(ActionContext& context);
+  bool ExtractSplitBuild();
+  ActionContext MakeContext();
+  int AskError(const std::string& message, int mode);
+  void Abort();
+  void Event(const std::string& text) const;
+  void ToPage(std::function<void(EngineProgress&)> call);
+
+  platform::Platform& platform_;
+  EngineRunState state_;
+  EngineProgress* page_;
+  EventLogger logEvent_;
+  MacroExpander expander_;
+  CRegistro registro_;
+  EngineActions actions_;
+  ErrorQuestion errorQuestion_;
+
+  std::string osName_;
+  std::string sourceFolder_;
+  std::string uninstallLogPath_;
+  std::string uninstallFolder_;
+  std::unique_ptr<UninstallLog> uninstallLog_;
+  FileList fileList_;
+  std::atomic<int32_t> skipToEnd_;
+  std::atomic<bool> workerDone_{false};
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// The copy pass: every record of the file list copied from the extracted
+// payload to its destination, with its options, attributes, fonts and
+// self-registration, and logged for the uninstaller.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/action_context.h"
+#include "engine/file_list.h"
+#include "engine/registro.h"
+
+namespace engine {
+
+enum CopyResult : int { kCopyAbort = 0, kCopyGoOn = 1 };
+
+// What the pass needs from the engine besides the action context.
+struct FileCopyHooks {
+  std::function<void(int index)> reportProgress;
+  // The user cancelled the setup meanwhile.
+  std::function<bool()> userCancelled;
+  // False when the Minimal setup type is chosen and the feature is not in
+  // its list.
+  std::function<bool(const std::string& feature)> inChosenSetupType;
+  // The message-only error box: a vital file could not be installed.
+  std::function<void(const std::string& message)> showAbortMessage;
+  // Called before returning an abort: temporary files and the abort flag.
+  std::function<void()> onAbort;
+};
+
+// Registry key of the installed fonts, under HKEY_LOCAL_MACHINE.
+extern const char kFontsKey[];
+// The largest file whose text is macro-expanded (option 256).
+constexpr size_t kMaxExpandedFile = 64u << 20;
+
+// One pass over the list; kCopyAbort when the user cancelled, a vital file
+// failed or the question was answered Abort.
+int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<FileRecord>& records,
+              const FileCopyHooks& hooks);
+
+// Copies one file over whatever is there, asking what to do on failure.
+int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std::string& source,
+                          const std::string& destination, bool vital, const FileCopyHooks& hooks);
+
+// "Destination Computer\" removed, a backslash added, the name appended,
+// all macro-expanded.
+std::string DestinationOf(const ActionContext& context, const FileRecord& record);
+
+}  // namespace engine
