@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/widgets.h"
 
 namespace platform {
 
@@ -23,6 +24,7 @@ struct Platform {
   Ui& ui;
   Shell& shell;
   ServiceManager& services;
+  Widgets& widgets;
 };
 
 }  // namespace platform

@@ -151,8 +151,9 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
       ui_(std::make_unique<SimUi>()),
       shell_(std::make_unique<SimShell>(system_->config(), *files_, *process_)),
       services_(std::make_unique<SimServices>(*registry_)),
-      platform_{*files_,  *profile_, *registry_, *system_,  *process_,
-                *events_, *ui_,      *shell_,    *services_} {
+      widgets_(std::make_unique<SimWidgets>(*ui_, *files_)),
+      platform_{*files_,  *profile_, *registry_, *system_,   *process_,
+                *events_, *ui_,      *shell_,    *services_, *widgets_} {
   ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
     process_->RecordCloseRequest(className);
   });

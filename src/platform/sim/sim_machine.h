@@ -15,6 +15,7 @@
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/sim_ui.h"
+#include "platform/sim/sim_widgets.h"
 
 namespace platform::sim {
 
@@ -38,6 +39,7 @@ class SimMachine {
   SimSystem& system() { return *system_; }
   SimRegistry& registry() { return *registry_; }
   SimProcess& process() { return *process_; }
+  SimWidgets& widgets() { return *widgets_; }
   const std::string& folder() const { return folder_; }
   // The Windows path of the media folder, e.g. "D:\".
   std::string MediaRoot() const;
@@ -56,6 +58,7 @@ class SimMachine {
   std::unique_ptr<SimUi> ui_;
   std::unique_ptr<SimShell> shell_;
   std::unique_ptr<SimServices> services_;
+  std::unique_ptr<SimWidgets> widgets_;
   Platform platform_;
 };
 

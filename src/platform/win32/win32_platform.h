@@ -11,14 +11,15 @@
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_ui.h"
+#include "platform/win32/win32_widgets.h"
 
 namespace platform::win32 {
 
 class Win32Platform {
  public:
   Win32Platform()
-      : platform_{files_, profile_, registry_, system_, process_, events_, ui_, shell_, services_} {
-  }
+      : widgets_(events_), platform_{files_,  profile_, registry_, system_,   process_,
+                                     events_, ui_,      shell_,    services_, widgets_} {}
   Platform& platform() { return platform_; }
   Win32Events& events() { return events_; }
 
@@ -32,6 +33,7 @@ class Win32Platform {
   Win32Ui ui_;
   Win32Shell shell_;
   Win32Services services_;
+  Win32Widgets widgets_;
   Platform platform_;
 };
 

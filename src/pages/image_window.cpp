@@ -1,0 +1,383 @@
+#include "pages/image_window.h"
+
+#include <vector>
+
+#include "pages/colour_text.h"
+#include "pages/layout_text.h"
+
+namespace pages {
+
+namespace {
+
+// The dialog template of a page: a captioned popup with a system menu.
+constexpr uint32_t kPageStyle = 0x80000000u | 0x00C00000u | platform::kWsSysMenu;
+constexpr uint32_t kInfoTotalBuffer = 100;
+// Room left for a bottom task bar.
+constexpr int kTaskBarRoom = 35;
+constexpr int kMinimumCaption = 25;
+
+struct Descriptor {
+  int key = 0;
+  std::vector<std::string> fields;
+  std::optional<KindInfo> info;
+  bool keep = false;
+
+  const std::string& Field(size_t i) const {
+    static const std::string kEmpty;
+    return i < fields.size() ? fields[i] : kEmpty;
+  }
+};
+
+}  // namespace
+
+CImageWindow::CImageWindow(platform::Platform& platform, IPageDriver& driver,
+                           PageBehaviour* behaviour)
+    : platform_(platform), driver_(driver), behaviour_(behaviour) {
+  hwnd_ = platform_.widgets.CreatePage(platform::PageWindowSpec{"", {}, kPageStyle, 0}, this);
+  style_ = kPageStyle;
+  background_ = platform_.widgets.ButtonFaceColour();
+}
+
+CImageWindow::~CImageWindow() {
+  platform_.ui.KillTimers(this);
+  if (hwnd_ != platform::kNoWindow) platform_.widgets.Destroy(hwnd_);
+}
+
+void CImageWindow::Refuse(const std::string& what) {
+  driver_.LogEvent("Page " + layoutName_ + ": " + what);
+}
+
+void CImageWindow::Reset() {
+  // Controls of an earlier layout go with it; the pools start over.
+  for (int i = 0; i < recordCount_; ++i) {
+    platform::WindowHandle w = WindowOf(i);
+    if (w != platform::kNoWindow) platform_.widgets.Destroy(w);
+  }
+  pools_.Reset();
+  for (int i = 0; i < recordCount_; ++i) records_[static_cast<size_t>(i)] = ControlRecord();
+  recordCount_ = 0;
+  nextId_ = kFirstControlId;
+  current_ = -1;
+  progressBar_ = platform::kNoWindow;
+  hasFinish_ = 0;
+  ended_ = false;
+}
+
+void CImageWindow::LoadPage(const std::string& folder, const std::string& layoutName, int pageIndex,
+                            int pageCount) {
+  driver_.SetCurrentPage(this);
+  currentKind_ = ControlKind::kWindow;
+  platform_.ui.KillTimer(this, kTimerInstall);
+  Reset();
+  defaultFont_ = driver_.CurrentFont();
+  pageIndex_ = pageIndex;
+  pageCount_ = pageCount;
+  background_ = platform_.widgets.ButtonFaceColour();
+  buttonFaceText_ = FormatColour(background_);
+  layoutName_ = layoutName;
+  BuildFromLayout(folder + layoutName);
+  PlacePage();
+  if (behaviour_) behaviour_->OnLoad(*this);
+
+  int finish = FindControl("IDC_FINISH");
+  if (finish >= 0) {
+    hasFinish_ = 255;
+    platform::WindowHandle button = WindowByName("IDC_FINISH");
+    platform_.widgets.Focus(button);
+    platform_.widgets.AddTooltip(button, "Click here to finish installation.");
+    platform_.widgets.Focus(button);
+  }
+  if (layoutName_ == "complete.lcd") platform_.widgets.SendKey(hwnd_, platform::kVkTab);
+}
+
+void CImageWindow::BuildFromLayout(const std::string& path) {
+  platform::Profile& ini = platform_.profile;
+  layoutPath_ = path;
+  layoutFolder_ = FolderOf(path);
+  PageProperties& p = properties_;
+  p = PageProperties();
+  p.idcname = ini.Read(path, "MAINWINDOW", "idcname");
+  p.caption = ini.Read(path, "MAINWINDOW", "caption");
+  p.bkimage = RemoveBraces(ini.Read(path, "MAINWINDOW", "bkimage"));
+  p.border = ini.Read(path, "MAINWINDOW", "border");
+  p.startup = ini.Read(path, "MAINWINDOW", "startup");
+  p.bkcolor = ini.Read(path, "MAINWINDOW", "bkcolor");
+  p.width = LenientCoordinate(ini.Read(path, "MAINWINDOW", "width"));
+  p.height = LenientCoordinate(ini.Read(path, "MAINWINDOW", "height"));
+  p.soundfile = RemoveBraces(ini.Read(path, "MAINWINDOW", "soundfile"));
+  p.minwindow = ini.Read(path, "MAINWINDOW", "minwindow");
+  p.maxwindow = ini.Read(path, "MAINWINDOW", "maxwindow");
+  p.closewindow = ini.Read(path, "MAINWINDOW", "closewindow");
+  p.fontname = ini.Read(path, "MAINWINDOW", "fontname");
+  p.fontsize = ini.Read(path, "MAINWINDOW", "fontsize");
+  p.fontbold = ini.Read(path, "MAINWINDOW", "fontbold");
+  p.fontitalic = ini.Read(path, "MAINWINDOW", "fontitalic");
+
+  currentKind_ = ControlKind::kWindow;
+  const std::string values[] = {p.idcname,   p.caption, p.bkcolor,   p.border,    p.bkimage,
+                                p.soundfile, p.startup, p.minwindow, p.maxwindow, p.closewindow};
+  static const char* const kNames[] = {"idcname",   "caption",    "bkcolor", "border",
+                                       "bkimage",   "soundfile",  "startup", "minwindow",
+                                       "maxwindow", "closewindow"};
+  for (int slot = 0; slot < 10; ++slot) SetProperty(kNames[slot], values[slot], "", slot);
+  ApplyPageFont();
+
+  // The control list. Everything is bounded before anything is created:
+  // the first 69 entries at most, 15 of a pool at most, in layout order.
+  int total = LenientInt(ini.Read(path, "INFO", "TOTAL", kInfoTotalBuffer));
+  if (total < 0) total = 0;
+  if (total > kMaxControls) {
+    Refuse("INFO lists " + std::to_string(total) + " controls; only the first " +
+           std::to_string(kMaxControls) + " are kept");
+    total = kMaxControls;
+  }
+  std::vector<Descriptor> list(static_cast<size_t>(total));
+  int perPool[static_cast<size_t>(PoolId::kCount)] = {};
+  for (int k = 0; k < total; ++k) {
+    Descriptor& d = list[static_cast<size_t>(k)];
+    d.key = k;
+    bool dropped = false;
+    d.fields =
+        SplitFields(ini.Read(path, "INFO", std::to_string(k)), ',', kMaxDescriptorFields, &dropped);
+    if (dropped)
+      Refuse("INFO " + std::to_string(k) + " has more than " +
+             std::to_string(kMaxDescriptorFields) + " fields; the rest is ignored");
+    d.info = FindKind(d.Field(5));
+    if (!d.info) {
+      Refuse("INFO " + std::to_string(k) + ": unknown control kind '" + d.Field(5) +
+             "'; no control created");
+      continue;
+    }
+    int& used = perPool[static_cast<size_t>(d.info->pool)];
+    if (used >= kPoolSize) {
+      Refuse("INFO " + std::to_string(k) + ": more than " + std::to_string(kPoolSize) + " " +
+             d.info->keyword + " controls; this one is not created");
+      continue;
+    }
+    ++used;
+    d.keep = true;
+  }
+  // Created from the last entry to the first, each inserted at the front:
+  // the table ends in layout order, the ids count up from the last entry.
+  for (int k = total - 1; k >= 0; --k) {
+    const Descriptor& d = list[static_cast<size_t>(k)];
+    if (!d.keep) continue;
+    int left = LenientCoordinate(d.Field(1)), top = LenientCoordinate(d.Field(2));
+    platform::Rect rect{left, top, left + LenientCoordinate(d.Field(3)),
+                        top + LenientCoordinate(d.Field(4))};
+    std::string picture;
+    if (d.info->kind == ControlKind::kBitmap || d.info->kind == ControlKind::kHover) {
+      picture = RemoveBraces(d.Field(6));
+      if (!picture.empty()) picture = layoutFolder_ + picture;
+    }
+    if (!CreateControl(*d.info, rect, picture)) continue;
+    ReadProperties(records_[0], path, LenientInt(d.Field(8)));
+  }
+  ApplyProperties();
+  current_ = -1;
+  platform_.widgets.Invalidate(hwnd_);
+}
+
+bool CImageWindow::CreateControl(const KindInfo& info, platform::Rect rect,
+                                 const std::string& picture) {
+  if (recordCount_ >= kMaxControls) {
+    Refuse(std::string("control table full; a ") + info.keyword + " is not created");
+    return false;
+  }
+  int poolIndex = pools_.Take(info.pool);
+  if (poolIndex < 0) {
+    Refuse(std::string("pool full; a ") + info.keyword + " is not created");
+    return false;
+  }
+  if (info.minimumHeightBelow > 0 && rect.Width() < 30 && rect.Height() < info.minimumHeightBelow)
+    rect = platform::Rect{rect.left, rect.top, rect.left + 90, rect.top + 25};
+  // A RECT is always made at (0, 0, 100, 100); nothing moves it later.
+  platform::Rect made = info.kind == ControlKind::kRect ? platform::Rect{0, 0, 100, 100} : rect;
+  int id = nextId_++;
+  int number = poolIndex + 1;
+  platform::ControlSpec spec{
+      info.widgetClass,
+      id,
+      made,
+      info.style,
+      info.exStyle,
+      info.captionPattern ? FormatPattern(info.captionPattern, number) : std::string()};
+  CControlWindow* object = pools_.Object(info.pool, poolIndex);
+  if (!object || !object->Create(platform_.widgets, hwnd_, spec)) {
+    Refuse(std::string("the system refused a ") + info.keyword + " control");
+    return false;
+  }
+  if (info.defaultFont) object->SendFont(defaultFont_);
+  platform::Colour face = platform_.widgets.ButtonFaceColour();
+  switch (info.kind) {
+    case ControlKind::kBitmap:
+    case ControlKind::kHover:
+      if (!picture.empty() && platform_.files.Exists(picture))
+        static_cast<CMyStatic*>(object)->LoadPicture(picture);
+      break;
+    case ControlKind::kText: {
+      platform::FontSpec font = driver_.CurrentFont();
+      static_cast<CNewLabel*>(object)->TakeFontDescription(
+          platform::FontSpec{font.face, font.points, false, false, false});
+      break;
+    }
+    case ControlKind::kRect:
+    case ControlKind::kListView:
+      static_cast<CNewLabel*>(object)->SetBackColour("255,255,255", face);
+      break;
+    case ControlKind::kRadio:
+      // Plain radio button: only the page's behaviour changes its mark.
+      object->ModifyStyle(platform::kBsTypeMask, platform::kBsRadioButton);
+      break;
+    case ControlKind::kAnimation:
+      object->SendFont(platform::FontSpec{"MS Shell Dlg", 8, false, false, false});
+      static_cast<CNewLabel*>(object)->SetDrawFlags(platform::kDtCenter);
+      break;
+    case ControlKind::kProgress:
+      progressBar_ = object->hwnd();
+      break;
+    default:
+      break;
+  }
+  for (int i = recordCount_; i > 0; --i)
+    records_[static_cast<size_t>(i)] = std::move(records_[static_cast<size_t>(i - 1)]);
+  ControlRecord& r = records_[0];
+  r = ControlRecord();
+  r.rect = rect;
+  r.kind = info.kind;
+  r.windowId = id;
+  r.poolIndex = poolIndex;
+  r.name = FormatPattern(info.namePattern, number);
+  ++recordCount_;
+  return true;
+}
+
+void CImageWindow::ReadProperties(ControlRecord& record, const std::string& path, int listNumber) {
+  platform::Profile& ini = platform_.profile;
+  std::string list = std::to_string(listNumber);
+  int count = LenientInt(ini.Read(path, "DADOS", list + ",t"));
+  if (count < 0) count = 0;
+  if (count > kMaxProperties) {
+    Refuse("DADOS " + list + " lists " + std::to_string(count) + " properties; only the first " +
+           std::to_string(kMaxProperties) + " are kept");
+    count = kMaxProperties;
+  }
+  record.propertyCount = count;
+  for (int j = 0; j < count; ++j) {
+    std::string entry = ini.Read(path, "DADOS", list + "," + std::to_string(j));
+    Property& p = record.properties[static_cast<size_t>(j)];
+    size_t first = entry.find('|');
+    p.name = entry.substr(0, first);
+    p.value.clear();
+    p.number = 0;
+    if (first != std::string::npos) {
+      size_t second = entry.find('|', first + 1);
+      p.value = entry.substr(first + 1,
+                             second == std::string::npos ? std::string::npos : second - first - 1);
+      if (second != std::string::npos) {
+        std::string rest;
+        for (char c : entry.substr(second + 1))
+          if (c != '|') rest += c;
+        p.number = LenientInt(rest);
+      }
+    }
+    if (p.value.find('{') != std::string::npos) p.value = layoutFolder_ + RemoveBraces(p.value);
+  }
+}
+
+void CImageWindow::ApplyPageFont() {
+  const PageProperties& p = properties_;
+  platform::FontSpec font{p.fontname, LenientInt(p.fontsize), p.fontbold != "No",
+                          p.fontitalic != "No", false};
+  driver_.SetCurrentFont(font);
+  for (int i = 0; i < recordCount_; ++i) {
+    ControlRecord& r = records_[static_cast<size_t>(i)];
+    if (r.kind != ControlKind::kGroupBox && r.kind != ControlKind::kText &&
+        r.kind != ControlKind::kButton && r.kind != ControlKind::kRadio &&
+        r.kind != ControlKind::kTextBox)
+      continue;
+    if (CControlWindow* c = ControlOf(i)) c->SendFont(font);
+    int firstSlot = r.kind == ControlKind::kText ? 5 : r.kind == ControlKind::kButton ? 3 : -1;
+    if (firstSlot < 0) continue;
+    const std::string slots[] = {font.face, std::to_string(font.points), font.bold ? "Yes" : "No",
+                                 font.italic ? "Yes" : "No"};
+    for (int s = 0; s < 4; ++s) r.properties[static_cast<size_t>(firstSlot + s)].value = slots[s];
+  }
+}
+
+void CImageWindow::PlacePage() {
+  int caption = platform_.widgets.CaptionHeight();
+  int d = caption < kMinimumCaption ? kMinimumCaption - caption : 0;
+  int w = properties_.width, h = properties_.height - d;
+  int s = LenientInt(properties_.startup.substr(0, 2));
+  int screenW = platform_.system.ScreenWidth(), screenH = platform_.system.ScreenHeight();
+  int left, top;
+  switch (s) {
+    case 0:
+      left = screenW / 2 - w / 2, top = screenH / 2 - h / 2;
+      break;
+    case 2:
+      left = 0, top = 0;
+      break;
+    case 3:
+      left = screenW - w, top = 0;
+      break;
+    case 4:
+      left = 0, top = screenH - h - kTaskBarRoom;
+      break;
+    case 5:
+      left = screenW - w, top = screenH - h - kTaskBarRoom;
+      break;
+    default:
+      return;  // neither moved nor resized
+  }
+  platform_.widgets.Move(hwnd_, platform::Rect{left, top, left + w, top + h});
+  platform_.widgets.Invalidate(hwnd_);
+}
+
+int CImageWindow::FindControl(const std::string& name) const {
+  for (int i = 0; i < recordCount_; ++i)
+    if (records_[static_cast<size_t>(i)].name == name)
+      return records_[static_cast<size_t>(i)].windowId;
+  return -1;
+}
+
+int CImageWindow::RecordById(int windowId) const {
+  for (int i = 0; i < recordCount_; ++i)
+    if (records_[static_cast<size_t>(i)].windowId == windowId) return i;
+  return -1;
+}
+
+int CImageWindow::PoolIndexById(int windowId) const {
+  int i = RecordById(windowId);
+  return i < 0 ? -1 : records_[static_cast<size_t>(i)].poolIndex;
+}
+
+CControlWindow* CImageWindow::ControlOf(int recordIndex) {
+  if (recordIndex < 0 || recordIndex >= recordCount_) return nullptr;
+  const ControlRecord& r = records_[static_cast<size_t>(recordIndex)];
+  return pools_.Object(InfoOf(r.kind).pool, r.poolIndex);
+}
+
+platform::WindowHandle CImageWindow::WindowOf(int recordIndex) {
+  CControlWindow* c = ControlOf(recordIndex);
+  return c ? c->hwnd() : platform::kNoWindow;
+}
+
+platform::WindowHandle CImageWindow::WindowByName(const std::string& name) {
+  int id = FindControl(name);
+  return id < 0 ? platform::kNoWindow : WindowOf(RecordById(id));
+}
+
+void CImageWindow::ShowPage() {
+  ended_ = false;
+  platform_.widgets.Show(hwnd_, platform::kSwShowDefault);
+}
+
+void CImageWindow::EndDialog(int result) {
+  ended_ = true;
+  endResult_ = result;
+  platform_.widgets.Show(hwnd_, platform::kSwHide);
+}
+
+}  // namespace pages
