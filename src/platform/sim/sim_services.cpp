@@ -1,13 +1,117 @@
 #include "platform/sim/sim_services.h"
 
-namespace platform::sim {
+#include <cctype>
+#include <vector>
 
-bool SimServices::Open() {
-  return false;
+namespace platform::sim {
+namespace {
+
+// The manager's answers.
+constexpr long kErrorInvalidHandle = 6;
+constexpr long kErrorInvalidParameter = 87;
+constexpr long kErrorInvalidName = 123;
+constexpr long kErrorCallNotImplemented = 120;
+constexpr long kErrorServiceExists = 1073;
+constexpr long kErrorDuplicateServiceName = 1078;
+
+constexpr uint32_t kKernelDriver = 0x1, kFileSystemDriver = 0x2, kOwnProcess = 0x10,
+                   kShareProcess = 0x20, kInteractive = 0x100;
+constexpr size_t kMaxServiceName = 256;
+
+RegValue Dword(uint32_t v) {
+  RegValue value;
+  value.type = kRegDword;
+  value.data = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  return value;
 }
 
-long SimServices::Create(const ServiceDefinition&) {
-  return kRegAccessDenied;
+RegValue Text(uint32_t type, const std::string& text) {
+  RegValue value;
+  value.type = type;
+  value.data.assign(text.begin(), text.end());
+  value.data.push_back(0);
+  return value;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The checks the manager makes before it touches its database.
+long Validate(const ServiceDefinition& s) {
+  if (s.name.empty() || s.name.size() > kMaxServiceName ||
+      s.name.find_first_of("/\\") != std::string::npos || s.displayName.size() > kMaxServiceName) {
+    return kErrorInvalidName;
+  }
+  const uint32_t base = s.serviceType & ~kInteractive;
+  const bool driver = base == kKernelDriver || base == kFileSystemDriver;
+  const bool program = base == kOwnProcess || base == kShareProcess;
+  if (!driver && !program) return kErrorInvalidParameter;
+  if (driver && (s.serviceType & kInteractive)) return kErrorInvalidParameter;
+  // Boot and system start are for drivers only.
+  if (s.startType > 4 || (!driver && s.startType < 2)) return kErrorInvalidParameter;
+  if (s.errorControl > 3) return kErrorInvalidParameter;
+  if (s.binaryPath.empty()) return kErrorInvalidParameter;
+  return 0;
+}
+
+}  // namespace
+
+SimServices::SimServices(SimRegistry& registry)
+    : registry_(registry),
+      nt_(registry.KeyExists(RegRoot::kLocalMachine,
+                             "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion") == kRegOk) {}
+
+bool SimServices::Open() {
+  open_ = nt_;
+  return open_;
+}
+
+long SimServices::Create(const ServiceDefinition& service) {
+  if (!nt_) return kErrorCallNotImplemented;
+  if (!open_) return kErrorInvalidHandle;
+  if (long invalid = Validate(service)) return invalid;
+  const std::string key = std::string(kServicesKey) + "\\" + service.name;
+  if (registry_.KeyExists(RegRoot::kLocalMachine, key) == kRegOk) return kErrorServiceExists;
+  // A display name may not be another service's name or display name.
+  const std::string shown = service.displayName.empty() ? service.name : service.displayName;
+  std::vector<std::string> names;
+  registry_.EnumSubkeys(RegRoot::kLocalMachine, kServicesKey, &names);
+  for (const std::string& other : names) {
+    std::string otherShown = registry_.GetString(
+        RegRoot::kLocalMachine, std::string(kServicesKey) + "\\" + other, "DisplayName");
+    if (SameText(other, shown) || SameText(otherShown, shown)) return kErrorDuplicateServiceName;
+  }
+
+  if (long rc = registry_.CreateKey(RegRoot::kLocalMachine, key)) return rc;
+  const struct {
+    const char* name;
+    RegValue value;
+  } values[] = {
+      {"Type", Dword(service.serviceType)},
+      {"Start", Dword(service.startType)},
+      {"ErrorControl", Dword(service.errorControl)},
+      {"ImagePath", Text(kRegExpandSz, service.binaryPath)},
+      {"DisplayName", Text(kRegSz, shown)},
+      {"ObjectName", Text(kRegSz, "LocalSystem")},
+  };
+  for (const auto& v : values) {
+    if (long rc = registry_.SetValue(RegRoot::kLocalMachine, key, v.name, v.value)) {
+      // No half-registered service is left behind.
+      for (const auto& w : values) registry_.DeleteValue(RegRoot::kLocalMachine, key, w.name);
+      registry_.DeleteKey(RegRoot::kLocalMachine, key);
+      return rc;
+    }
+  }
+  return 0;
 }
 
 }  // namespace platform::sim

@@ -1,6 +1,29 @@
 #include "platform/sim/sim_shell.h"
 
+#include <fstream>
+#include <vector>
+
+#include "platform/sim/shell_link_writer.h"
+
 namespace platform::sim {
+namespace {
+
+// The folder that holds `path` (a Windows path), or empty.
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of('\\');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash == 2 && path[1] == ':' ? 3 : slash);
+}
+
+bool WriteWhole(const std::string& hostPath, const char* data, size_t size) {
+  if (hostPath.empty()) return false;
+  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
 
 bool SimShell::SpecialFolder(int csidl, std::string* path) const {
   auto it = config_.shellFolders.find(csidl);
@@ -9,12 +32,40 @@ bool SimShell::SpecialFolder(int csidl, std::string* path) const {
   return true;
 }
 
-bool SimShell::CreateShellLink(const std::string&, const ShellLinkData&) {
-  return false;
+bool SimShell::CanSaveAt(const std::string& path) const {
+  if (path.size() >= kMaxLinkPath || !files_.IsDirectory(ParentOf(path))) return false;
+  uint32_t attributes = files_.GetAttributes(path);
+  return attributes == kInvalidAttributes || (attributes & (kAttrDirectory | kAttrReadOnly)) == 0;
 }
 
-bool SimShell::CreateInternetShortcut(const std::string&, const std::string&) {
-  return false;
+bool SimShell::CreateShellLink(const std::string& linkPath, const ShellLinkData& link) {
+  // Saving fails as on the real system when the folder is missing or the
+  // path names a folder or a read-only file.
+  if (!CanSaveAt(linkPath)) return false;
+  LinkTargetFacts facts;
+  if (link.target.find_first_of("*?") == std::string::npos) {
+    std::vector<FindEntry> found = files_.Find(link.target);
+    if (found.size() == 1) {
+      facts.attributes = found[0].attributes;
+      facts.size = found[0].size;
+      facts.writeTime = found[0].lastWrite.ticks;
+    }
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!BuildShellLink(link, facts, &bytes, &error)) return false;
+  return WriteWhole(files_.HostPath(linkPath), reinterpret_cast<const char*>(bytes.data()),
+                    bytes.size());
+}
+
+bool SimShell::CreateInternetShortcut(const std::string& path, const std::string& url) {
+  // A line break would smuggle further lines into the file.
+  if (url.empty() || url.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+    return false;
+  }
+  if (!CanSaveAt(path)) return false;
+  const std::string text = "[InternetShortcut]\r\nURL=" + url + "\r\n";
+  return WriteWhole(files_.HostPath(path), text.data(), text.size());
 }
 
 bool SimShell::Execute(const std::string& verb, const std::string& file,

@@ -8,7 +8,9 @@
 namespace platform::sim {
 
 // Special folders come from machine.ini's [shellfolders]; programs and
-// documents opened through the shell are recorded in launched.log.
+// documents opened through the shell are recorded in launched.log. Links
+// are real .lnk files in the binary shell-link format, internet shortcuts
+// the INI text the system writes.
 class SimShell : public Shell {
  public:
   SimShell(const MachineConfig& config, SimFiles& files, SimProcess& process)
@@ -22,6 +24,8 @@ class SimShell : public Shell {
   void NotifyFontChange() override;
 
  private:
+  bool CanSaveAt(const std::string& path) const;
+
   const MachineConfig& config_;
   SimFiles& files_;
   SimProcess& process_;

@@ -4,14 +4,26 @@
 
 namespace platform::win32 {
 
-Win32Services::~Win32Services() {}
-
-bool Win32Services::Open() {
-  return false;
+Win32Services::~Win32Services() {
+  if (manager_ != nullptr) CloseServiceHandle(static_cast<SC_HANDLE>(manager_));
 }
 
-long Win32Services::Create(const ServiceDefinition&) {
-  return ERROR_ACCESS_DENIED;
+bool Win32Services::Open() {
+  if (manager_ != nullptr) return true;
+  manager_ = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+  return manager_ != nullptr;
+}
+
+long Win32Services::Create(const ServiceDefinition& service) {
+  if (manager_ == nullptr) return ERROR_INVALID_HANDLE;
+  // LocalSystem: no account and no password.
+  SC_HANDLE created = CreateServiceA(
+      static_cast<SC_HANDLE>(manager_), service.name.c_str(), service.displayName.c_str(),
+      SERVICE_ALL_ACCESS, service.serviceType, service.startType, service.errorControl,
+      service.binaryPath.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (created == nullptr) return static_cast<long>(GetLastError());
+  CloseServiceHandle(created);
+  return 0;
 }
 
 }  // namespace platform::win32

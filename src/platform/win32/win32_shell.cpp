@@ -2,6 +2,8 @@
 
 #include <windows.h>
 // The shell headers need windows.h first.
+#include <intshcut.h>
+#include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -22,12 +24,89 @@ bool Win32Shell::SpecialFolder(int csidl, std::string* path) const {
 
 namespace platform::win32 {
 
-bool Win32Shell::CreateShellLink(const std::string&, const ShellLinkData&) {
-  return false;
+namespace {
+
+// The class and interface ids, kept here so no GUID library is needed.
+constexpr GUID kClsidShellLink = {
+    0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr GUID kIidShellLinkA = {
+    0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr GUID kIidPersistFile = {
+    0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr GUID kClsidInternetShortcut = {
+    0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
+constexpr GUID kIidUniformResourceLocatorA = {
+    0xFBF23B80, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
+
+// COM for the calling thread: the installation worker has it already; any
+// other caller gets it for the length of one call.
+class ComScope {
+ public:
+  ComScope() : hr_(CoInitialize(nullptr)) {}
+  ~ComScope() {
+    if (SUCCEEDED(hr_)) CoUninitialize();
+  }
+  bool usable() const { return SUCCEEDED(hr_) || hr_ == RPC_E_CHANGED_MODE; }
+
+ private:
+  HRESULT hr_;
+};
+
+// The save path in UTF-16 through the ANSI code page, at most MAX_PATH.
+bool WidePath(const std::string& path, WCHAR (&wide)[MAX_PATH]) {
+  if (path.empty() || path.size() >= MAX_PATH) return false;
+  return MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) > 0;
 }
 
-bool Win32Shell::CreateInternetShortcut(const std::string&, const std::string&) {
-  return false;
+bool SaveThrough(IUnknown* object, const std::string& path) {
+  WCHAR wide[MAX_PATH];
+  if (!WidePath(path, wide)) return false;
+  IPersistFile* file = nullptr;
+  if (FAILED(object->QueryInterface(kIidPersistFile, reinterpret_cast<void**>(&file)))) {
+    return false;
+  }
+  HRESULT hr = file->Save(wide, TRUE);
+  file->Release();
+  return SUCCEEDED(hr);
+}
+
+}  // namespace
+
+bool Win32Shell::CreateShellLink(const std::string& linkPath, const ShellLinkData& link) {
+  ComScope com;
+  if (!com.usable()) return false;
+  IShellLinkA* shellLink = nullptr;
+  if (FAILED(CoCreateInstance(kClsidShellLink, nullptr, CLSCTX_INPROC_SERVER, kIidShellLinkA,
+                              reinterpret_cast<void**>(&shellLink)))) {
+    return false;
+  }
+  bool ok = SUCCEEDED(shellLink->SetPath(link.target.c_str()));
+  if (ok && !link.iconPath.empty()) {
+    ok = SUCCEEDED(shellLink->SetIconLocation(link.iconPath.c_str(), link.iconIndex));
+  }
+  if (ok && !link.arguments.empty())
+    ok = SUCCEEDED(shellLink->SetArguments(link.arguments.c_str()));
+  if (ok) ok = SUCCEEDED(shellLink->SetDescription(link.description.c_str()));
+  if (ok && link.showCommand != 0) ok = SUCCEEDED(shellLink->SetShowCmd(link.showCommand));
+  if (ok) ok = SUCCEEDED(shellLink->SetWorkingDirectory(link.workingFolder.c_str()));
+  if (ok) ok = SaveThrough(shellLink, linkPath);
+  shellLink->Release();
+  return ok;
+}
+
+bool Win32Shell::CreateInternetShortcut(const std::string& path, const std::string& url) {
+  // A line break would smuggle further lines into the file.
+  if (url.empty() || url.find_first_of("\r\n") != std::string::npos) return false;
+  ComScope com;
+  if (!com.usable()) return false;
+  IUniformResourceLocatorA* locator = nullptr;
+  if (FAILED(CoCreateInstance(kClsidInternetShortcut, nullptr, CLSCTX_INPROC_SERVER,
+                              kIidUniformResourceLocatorA, reinterpret_cast<void**>(&locator)))) {
+    return false;
+  }
+  bool ok = SUCCEEDED(locator->SetURL(url.c_str(), 0)) && SaveThrough(locator, path);
+  locator->Release();
+  return ok;
 }
 
 bool Win32Shell::Execute(const std::string& verb, const std::string& file,

@@ -1,0 +1,67 @@
+#include "engine/action_support.h"
+
+#include <cctype>
+#include <vector>
+
+#include "engine/script_number.h"
+
+namespace engine {
+
+int ReadEntryCount(const ActionContext& ctx, const std::string& section, uint32_t size) {
+  int count = ScriptInt(ctx.Read(section, "TOTAL", size));
+  if (count < 0) return 0;
+  if (count > kMaxActionEntries) {
+    Log(ctx.log, section + ": TOTAL " + std::to_string(count) + " cut to " +
+                     std::to_string(kMaxActionEntries) + " entries");
+    return kMaxActionEntries;
+  }
+  return count;
+}
+
+std::string FileNamePart(const std::string& path) {
+  size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool MakeFolderPath(platform::Files& files, const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+  if (folder.empty()) return false;
+  if (files.IsDirectory(folder)) return true;
+  // Walk up to the first folder that exists, then create the rest downwards.
+  std::vector<std::string> missing;
+  std::string current = folder;
+  while (!current.empty() && !files.IsDirectory(current)) {
+    missing.push_back(current);
+    size_t slash = current.find_last_of('\\');
+    if (slash == std::string::npos || slash == 0) break;
+    // "C:\x" has the parent "C:\", not "C:".
+    current = current.substr(0, slash == 2 && current[1] == ':' ? 3 : slash);
+    if (missing.back() == current) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) files.MakeDirectory(*it);
+  return files.IsDirectory(folder);
+}
+
+std::string CopyIntoInstallFolder(const ActionContext& ctx, const std::string& fileName) {
+  if (fileName.empty()) return {};
+  const std::string copy = WithTrailingBackslash(ctx.folders.installDir) + fileName;
+  if (!ctx.platform.files.Copy(WithTrailingBackslash(ctx.sourceFolder) + fileName, copy, false))
+    return {};
+  return copy;
+}
+
+bool SamePath(std::string a, std::string b) {
+  if (!a.empty() && a.back() == '\\') a.pop_back();
+  if (!b.empty() && b.back() == '\\') b.pop_back();
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/ini_entries.h"
+
+#include "engine/action_support.h"
+#include "engine/text_replace.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kIniPrefix = "INI Files\\";
+
+}  // namespace
+
+std::string IniFileTable::Register(ActionContext& ctx, const std::string& treePath,
+                                   const std::string& folder) {
+  std::string name = treePath;
+  if (!name.empty() && name.back() == '\\') name.pop_back();
+  ReplaceAll(name, kIniPrefix, "");
+  // "INI Files" alone names no file, yet would occur in every entry's path.
+  if (name.empty() || name + "\\" == kIniPrefix) {
+    Log(ctx.log, "INI file \"" + treePath + "\" has no name; skipped");
+    return {};
+  }
+  for (const Slot& slot : files_) {
+    if (slot.name == name) return slot.path;  // the first folder stays in force
+  }
+  if (files_.size() >= kSlots) {
+    Log(ctx.log, "INI file " + name + " refused: all " + std::to_string(kSlots) +
+                     " INI file slots are taken");
+    return {};
+  }
+  std::string path = ctx.Expand(folder + "\\" + name);
+  files_.push_back({name, path});
+  ctx.uninstall.LogUninstall("FILE", path);
+  return path;
+}
+
+std::string IniFileTable::FileFor(const std::string& treePath) const {
+  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+    if (Contains(treePath, it->name)) return it->path;
+  }
+  return {};
+}
+
+void SplitIniPath(const std::string& treePath, std::string* section, std::string* key) {
+  section->clear();
+  key->clear();
+  size_t first = treePath.find('\\');
+  if (first == std::string::npos) return;
+  size_t second = treePath.find('\\', first + 1);
+  if (second == std::string::npos) return;
+  std::string rest = treePath.substr(second + 1);
+  size_t third = rest.find('\\');
+  if (third == std::string::npos) {
+    *section = rest;
+    return;
+  }
+  *section = rest.substr(0, third);
+  *key = rest.substr(third + 1);
+  if (!key->empty() && key->back() == '\\') key->pop_back();
+}
+
+bool WriteIniEntry(ActionContext& ctx, const IniFileTable& table, const std::string& treePath,
+                   const std::string& value) {
+  const std::string file = table.FileFor(treePath);
+  if (file.empty()) {
+    Log(ctx.log, "INI entry " + treePath + " names no declared INI file; skipped");
+    return false;
+  }
+  std::string section, key;
+  SplitIniPath(treePath, &section, &key);
+  // An empty key would write a nameless line; a missing one would delete
+  // the whole section.
+  if (section.empty() || key.empty()) {
+    Log(ctx.log, "INI entry " + treePath + " has no section or key; skipped");
+    return false;
+  }
+  const std::string text = ctx.Expand(value);
+  ctx.platform.profile.WriteString(section.c_str(), key.c_str(), text.c_str(), file);
+  return true;
+}
+
+int WriteIniEntries(ActionContext& ctx) {
+  IniFileTable table;
+  const int files = ReadEntryCount(ctx, "INIINFO", 100);
+  for (int i = 0; i < files; ++i) {
+    const std::string n = std::to_string(i);
+    table.Register(ctx, ctx.Read("INIINFO", "A" + n), ctx.Read("INIINFO", "C" + n));
+  }
+  const int entries = ReadEntryCount(ctx, "INIDATA", 100);
+  for (int i = 0; i < entries; ++i) {
+    const std::string n = std::to_string(i);
+    WriteIniEntry(ctx, table, ctx.Read("INIDATA", "A" + n), ctx.Read("INIDATA", "C" + n));
+  }
+  return 1;
+}
+
+}  // namespace engine
