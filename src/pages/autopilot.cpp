@@ -1,0 +1,244 @@
+#include "pages/autopilot.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "pages/page_dump.h"
+
+namespace pages {
+
+namespace {
+
+constexpr uint32_t kTimerStep = 1;
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+// A button label as a user reads it: no "&" marker, any case.
+std::string Plain(const std::string& label) {
+  std::string out;
+  for (char c : label)
+    if (c != '&') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+struct BoxButton {
+  const char* label;
+  int answer;
+};
+
+// The buttons of each message-box type.
+std::vector<BoxButton> ButtonsOf(unsigned type) {
+  switch (type & platform::kMbTypeMask) {
+    case platform::kMbOkCancel:
+      return {{"ok", platform::kIdOk}, {"cancel", platform::kIdCancel}};
+    case platform::kMbAbortRetryIgnore:
+      return {{"abort", platform::kIdAbort},
+              {"retry", platform::kIdRetry},
+              {"ignore", platform::kIdIgnore}};
+    case platform::kMbYesNoCancel:
+      return {{"yes", platform::kIdYes}, {"no", platform::kIdNo}, {"cancel", platform::kIdCancel}};
+    case platform::kMbYesNo:
+      return {{"yes", platform::kIdYes}, {"no", platform::kIdNo}};
+    case platform::kMbRetryCancel:
+      return {{"retry", platform::kIdRetry}, {"cancel", platform::kIdCancel}};
+    default:
+      return {{"ok", platform::kIdOk}};
+  }
+}
+
+}  // namespace
+
+bool Autopilot::Parse(const std::string& text, std::vector<AutopilotStep>* steps,
+                      std::string* error) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  steps->clear();
+  while (std::getline(in, raw)) {
+    ++number;
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    AutopilotStep step;
+    step.line = number;
+    size_t space = line.find_first_of(" \t");
+    step.command = line.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
+    size_t gap = rest.find_first_of(" \t");
+    step.target = rest.substr(0, gap);
+    step.argument = gap == std::string::npos ? "" : Trim(rest.substr(gap));
+    const std::string& c = step.command;
+    bool needsTarget = c != "dump";
+    bool needsArgument = c == "type" || c == "choose" || c == "tick";
+    bool known = c == "wait" || c == "click" || c == "type" || c == "choose" || c == "tick" ||
+                 c == "key" || c == "answer" || c == "dump";
+    std::string where = "line " + std::to_string(number) + ": ";
+    if (!known) {
+      *error = where + "unknown command '" + c + "'";
+      return false;
+    }
+    if (needsTarget && step.target.empty()) {
+      *error = where + c + " needs " +
+               (c == "wait"     ? "a page"
+                : c == "answer" ? "a button"
+                                : "a control");
+      return false;
+    }
+    if (needsArgument && step.argument.empty() && c != "type") {
+      *error = where + c + " needs an item";
+      return false;
+    }
+    if (!needsArgument && !step.argument.empty() && c != "dump") {
+      *error = where + "unexpected text after " + c + " " + step.target;
+      return false;
+    }
+    if (c == "key" && step.target != "ENTER" && step.target != "ESCAPE" && step.target != "TAB") {
+      *error = where + "key must be ENTER, ESCAPE or TAB";
+      return false;
+    }
+    steps->push_back(std::move(step));
+  }
+  return true;
+}
+
+Autopilot::Autopilot(platform::Platform& platform, Hooks hooks, std::vector<AutopilotStep> steps)
+    : platform_(platform), hooks_(std::move(hooks)), steps_(std::move(steps)) {}
+
+Autopilot::~Autopilot() {
+  platform_.ui.KillTimers(this);
+}
+
+void Autopilot::Start() {
+  running_ = true;
+  platform_.ui.SetTimer(this, kTimerStep, kTickMs);
+}
+
+void Autopilot::Fail(const AutopilotStep* step, const std::string& message) {
+  if (failed_) return;
+  failed_ = true;
+  running_ = false;
+  error_ = step ? "autopilot line " + std::to_string(step->line) + " (" + step->command +
+                      (step->target.empty() ? "" : " " + step->target) + "): " + message
+                : "autopilot: " + message;
+  platform_.ui.KillTimers(this);
+  if (hooks_.failure) hooks_.failure(error_);
+}
+
+CImageWindow* Autopilot::LivePage() {
+  CImageWindow* page = hooks_.currentPage ? hooks_.currentPage() : nullptr;
+  if (!page || page->ended() || !platform_.widgets.IsVisible(page->hwnd())) return nullptr;
+  return page;
+}
+
+void Autopilot::OnTimer(uint32_t) {
+  if (!running_) return;
+  while (next_ < steps_.size()) {
+    if (!RunStep(steps_[next_])) {
+      if (failed_) return;
+      waitedMs_ += kTickMs;
+      if (waitedMs_ >= kWaitLimitMs) {
+        CImageWindow* page = hooks_.currentPage ? hooks_.currentPage() : nullptr;
+        Fail(&steps_[next_], "expected page " + steps_[next_].target + ", but after " +
+                                 std::to_string(kWaitLimitMs / 1000) + " s the page is " +
+                                 (page ? page->layoutName() : std::string("none")));
+      }
+      return;
+    }
+    if (failed_) return;
+    waitedMs_ = 0;
+    ++next_;
+  }
+  running_ = false;
+  platform_.ui.KillTimer(this, kTimerStep);
+  if (pendingAnswer_) {
+    Fail(&*pendingAnswer_, "no message box or dialog came to be answered");
+    return;
+  }
+  finished_ = true;
+}
+
+bool Autopilot::RunStep(const AutopilotStep& step) {
+  const std::string& c = step.command;
+  if (c == "answer") {
+    pendingAnswer_ = step;
+    return true;
+  }
+  CImageWindow* page = LivePage();
+  if (c == "wait") return page && page->layoutName() == step.target;
+  if (!page) {
+    Fail(&step, "no page is shown");
+    return true;
+  }
+  platform::Widgets& w = platform_.widgets;
+  std::string on = " on page " + page->layoutName();
+  if (c == "dump") {
+    if (hooks_.output) hooks_.output(DumpPage(*page));
+    return true;
+  }
+  if (c == "key") {
+    int key = step.target == "ENTER"    ? platform::kVkReturn
+              : step.target == "ESCAPE" ? platform::kVkEscape
+                                        : platform::kVkTab;
+    w.SendKey(page->hwnd(), key);
+    return true;
+  }
+  platform::WindowHandle control = page->WindowByName(step.target);
+  if (control == platform::kNoWindow) {
+    Fail(&step, "no control named " + step.target + on);
+    return true;
+  }
+  if (!w.IsVisible(control) || !w.IsEnabled(control)) {
+    Fail(&step,
+         "control " + step.target + on + " is " + (w.IsVisible(control) ? "disabled" : "hidden"));
+    return true;
+  }
+  if (c == "click") {
+    w.Click(control);
+  } else if (c == "type") {
+    w.SetText(control, step.argument);
+  } else {  // choose, tick
+    int count = w.ItemCount(control);
+    for (int i = 0; i < count; ++i) {
+      if (w.ItemText(control, i) == step.argument) {
+        w.ChooseItem(control, i);
+        return true;
+      }
+    }
+    std::string items;
+    for (int i = 0; i < count; ++i) items += (i ? ", " : "") + w.ItemText(control, i);
+    Fail(&step, "control " + step.target + on + " has no item '" + step.argument +
+                    "' (items: " + (items.empty() ? "none" : items) + ")");
+  }
+  return true;
+}
+
+std::optional<int> Autopilot::AnswerBox(const std::string& caption, const std::string& text,
+                                        unsigned type) {
+  if (!pendingAnswer_) return std::nullopt;
+  AutopilotStep step = *pendingAnswer_;
+  pendingAnswer_.reset();
+  for (const BoxButton& b : ButtonsOf(type))
+    if (Plain(step.target) == b.label) return b.answer;
+  Fail(&step, "the box [" + caption + "] " + text + " has no button " + step.target);
+  return std::nullopt;
+}
+
+std::optional<int> Autopilot::AnswerDialog(const platform::DialogSpec& spec) {
+  if (!pendingAnswer_) return std::nullopt;
+  AutopilotStep step = *pendingAnswer_;
+  pendingAnswer_.reset();
+  std::string labels;
+  for (const platform::DialogButton& b : spec.buttons) {
+    if (Plain(b.label) == Plain(step.target)) return b.id;
+    labels += (labels.empty() ? "" : ", ") + b.label;
+  }
+  Fail(&step, "the dialog [" + spec.caption + "] " + spec.text + " has no button " + step.target +
+                  " (buttons: " + labels + ")");
+  return std::nullopt;
+}
+
+}  // namespace pages

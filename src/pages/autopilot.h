@@ -1,0 +1,82 @@
+// The autopilot: a small line-based script that waits for pages and acts on
+// their controls by name, as a user would, and answers message boxes and
+// dialogs. One command a line; "#" starts a comment line.
+//
+//   wait PAGE.lcd            until that page is shown (60 s of run time)
+//   click CONTROL            a click on a button, radio button or check box
+//   type CONTROL TEXT        the control's text becomes TEXT
+//   choose CONTROL ITEM      the list item with that exact text is chosen
+//   tick CONTROL ITEM        the tree item with that exact text is chosen
+//   key ENTER|ESCAPE|TAB     a key pressed on the page
+//   answer BUTTON            the next message box or dialog is answered
+//   dump                     the page as text to the output
+//
+// A run that does not go as scripted stops with one message naming the
+// step, the page, the control and what was expected.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pages/image_window.h"
+#include "platform/platform.h"
+
+namespace pages {
+
+struct AutopilotStep {
+  int line = 0;
+  std::string command;   // wait, click, type, choose, tick, key, answer, dump
+  std::string target;    // page, control, key or button
+  std::string argument;  // text or item
+};
+
+class Autopilot : public platform::TimerOwner {
+ public:
+  struct Hooks {
+    std::function<CImageWindow*()> currentPage;
+    std::function<void(const std::string&)> output;   // dump
+    std::function<void(const std::string&)> failure;  // the run went off script
+  };
+
+  // False with a message naming the line when the script cannot be read.
+  static bool Parse(const std::string& text, std::vector<AutopilotStep>* steps, std::string* error);
+
+  Autopilot(platform::Platform& platform, Hooks hooks, std::vector<AutopilotStep> steps);
+  ~Autopilot() override;
+
+  // Starts stepping on the user-interface thread.
+  void Start();
+  void OnTimer(uint32_t id) override;
+
+  // For the backend's prompt and dialog hooks: the scripted answer, or
+  // nothing (the box takes its default).
+  std::optional<int> AnswerBox(const std::string& caption, const std::string& text, unsigned type);
+  std::optional<int> AnswerDialog(const platform::DialogSpec& spec);
+
+  bool finished() const { return finished_; }
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+
+  static constexpr uint32_t kTickMs = 50;
+  static constexpr uint32_t kWaitLimitMs = 60000;
+
+ private:
+  // Runs steps until one has to wait; false when it must wait.
+  bool RunStep(const AutopilotStep& step);
+  void Fail(const AutopilotStep* step, const std::string& message);
+  CImageWindow* LivePage();
+
+  platform::Platform& platform_;
+  Hooks hooks_;
+  std::vector<AutopilotStep> steps_;
+  size_t next_ = 0;
+  uint32_t waitedMs_ = 0;
+  std::optional<AutopilotStep> pendingAnswer_;
+  bool running_ = false, finished_ = false, failed_ = false;
+  std::string error_;
+};
+
+}  // namespace pages
