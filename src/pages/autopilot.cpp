@@ -238,6 +238,8 @@ std::optional<int> Autopilot::AnswerDialog(const platform::DialogSpec& spec) {
   }
   Fail(&step, "the dialog [" + spec.caption + "] " + spec.text + " has no button " + step.target +
                   " (buttons: " + labels + ")");
+  // The run is off script: take the way out that changes nothing.
+  if (spec.cancelId) return spec.cancelId;
   return std::nullopt;
 }
 
