@@ -13,6 +13,7 @@
 #include "container/engine_key.h"
 #include "container/sha.h"
 #include "platform/files.h"
+#include "support/path_only_files.h"
 #include "test_util.h"
 
 namespace {
@@ -567,7 +568,7 @@ TEST(Container, EachOperationRestartsTheChain) {
 
 // A Files service that maps "Q:\<name>" into the scratch folder, as the sim
 // platform maps its drives into the machine folder.
-class MappedFiles : public platform::Files {
+class MappedFiles : public testsupport::PathOnlyFiles {
  public:
   explicit MappedFiles(std::string root) : root_(std::move(root)) {}
   std::string NativePath(const std::string& path) const override {
@@ -575,19 +576,7 @@ class MappedFiles : public platform::Files {
     if (path.rfind("Q:\\", 0) == 0) return root_ + "/" + path.substr(3);
     return root_ + "/unmapped";
   }
-  uint32_t GetAttributes(const std::string&) const override { return platform::kInvalidAttributes; }
-  bool SetAttributes(const std::string&, uint32_t) override { return false; }
-  bool GetLastWriteTime(const std::string&, platform::FileTime*) const override { return false; }
-  bool SetLastWriteTime(const std::string&, platform::FileTime) override { return false; }
-  bool MakeDirectory(const std::string&) override { return false; }
-  bool RemoveEmptyDirectory(const std::string&) override { return false; }
-  bool RemoveFile(const std::string&) override { return false; }
-  bool Copy(const std::string&, const std::string&, bool) override { return false; }
-  bool Move(const std::string&, const std::string&) override { return false; }
-  bool RemoveTree(const std::string&) override { return false; }
-  std::vector<platform::FindEntry> Find(const std::string&) const override { return {}; }
   std::string CurrentDirectory() const override { return "Q:\\"; }
-  bool ChangeDirectory(const std::string&) override { return false; }
 
   mutable int calls = 0;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim_test_support.h"
+#include "support/path_only_files.h"
 
 namespace {
 
@@ -15,24 +16,7 @@ using simtest::ReadText;
 using simtest::ScratchFolder;
 using simtest::WriteText;
 
-// Windows paths of these tests are host paths already.
-class IdentityFiles : public platform::Files {
- public:
-  std::string NativePath(const std::string& path) const override { return path; }
-  uint32_t GetAttributes(const std::string&) const override { return platform::kInvalidAttributes; }
-  bool SetAttributes(const std::string&, uint32_t) override { return false; }
-  bool GetLastWriteTime(const std::string&, platform::FileTime*) const override { return false; }
-  bool SetLastWriteTime(const std::string&, platform::FileTime) override { return false; }
-  bool MakeDirectory(const std::string&) override { return false; }
-  bool RemoveEmptyDirectory(const std::string&) override { return false; }
-  bool RemoveFile(const std::string&) override { return false; }
-  bool Copy(const std::string&, const std::string&, bool) override { return false; }
-  bool Move(const std::string&, const std::string&) override { return false; }
-  bool RemoveTree(const std::string&) override { return false; }
-  std::vector<platform::FindEntry> Find(const std::string&) const override { return {}; }
-  std::string CurrentDirectory() const override { return {}; }
-  bool ChangeDirectory(const std::string&) override { return false; }
-};
+using testsupport::IdentityFiles;
 
 constexpr char kSentinel = '\x7f';
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/sim/atomic_file.h"
 
 namespace platform::sim {
 
@@ -43,12 +44,6 @@ class RegistryFormatError : public std::runtime_error {
   int line_;
   std::string problem_;
 };
-
-// Steps of an atomic save, for tests that make one of them fail.
-enum class SaveStep { kCreateTemp, kWrite, kSyncTemp, kRename };
-// Called before each step (kWrite before each chunk, with the bytes already
-// written); returning false makes that step fail as an I/O error would.
-using SaveFaultHook = std::function<bool(SaveStep step, size_t bytes_written)>;
 
 // Upper-cases a name the way the system compares names (Windows-1252).
 std::string FoldName(std::string_view name);

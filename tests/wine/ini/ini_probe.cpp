@@ -26,6 +26,7 @@
 #else
 #include "platform/files.h"
 #include "platform/sim/sim_profile.h"
+#include "support/path_only_files.h"
 #endif
 
 namespace {
@@ -54,25 +55,8 @@ constexpr char kSeparator = '/';
 void PrepareOutput() {}
 
 // Windows paths of the script are already host paths here.
-class IdentityFiles : public platform::Files {
- public:
-  std::string NativePath(const std::string& path) const override { return path; }
-  uint32_t GetAttributes(const std::string&) const override { return platform::kInvalidAttributes; }
-  bool SetAttributes(const std::string&, uint32_t) override { return false; }
-  bool GetLastWriteTime(const std::string&, platform::FileTime*) const override { return false; }
-  bool SetLastWriteTime(const std::string&, platform::FileTime) override { return false; }
-  bool MakeDirectory(const std::string&) override { return false; }
-  bool RemoveEmptyDirectory(const std::string&) override { return false; }
-  bool RemoveFile(const std::string&) override { return false; }
-  bool Copy(const std::string&, const std::string&, bool) override { return false; }
-  bool Move(const std::string&, const std::string&) override { return false; }
-  bool RemoveTree(const std::string&) override { return false; }
-  std::vector<platform::FindEntry> Find(const std::string&) const override { return {}; }
-  std::string CurrentDirectory() const override { return {}; }
-  bool ChangeDirectory(const std::string&) override { return false; }
-};
 
-IdentityFiles files;
+testsupport::IdentityFiles files;
 platform::sim::SimProfile profile(files);
 
 uint32_t Read(const char* section, const char* key, const char* defaultValue, char* buffer,
