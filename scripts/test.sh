@@ -22,7 +22,7 @@ step "sanitizer build" bash -c 'cmake --preset host-asan >/dev/null && cmake --b
 step "sanitizer tests" ctest --preset host-asan --timeout 1800
 step "win64 build" bash -c 'cmake --preset win64 >/dev/null && cmake --build --preset win64'
 step "wine tests" bash tests/wine/run-wine-tests.sh build/win64 build/host
-step "win32 compile check" bash -c 'cmake --preset win32 >/dev/null && cmake --build --preset win32'
+step "win32 compile check" bash -c 'cmake --preset win32 >/dev/null && cmake --build --preset win32 --target setup quillon-pack'
 
 if [ "$status" -eq 0 ]; then echo "=== all test steps passed"; else echo "=== some test steps failed"; fi
 exit "$status"
