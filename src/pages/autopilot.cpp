@@ -227,19 +227,19 @@ std::optional<int> Autopilot::AnswerBox(const std::string& caption, const std::s
   return std::nullopt;
 }
 
-std::optional<int> Autopilot::AnswerDialog(const platform::DialogSpec& spec) {
+std::optional<int> Autopilot::AnswerDialog(const platform::DialogSpec& layout) {
   if (!pendingAnswer_) return std::nullopt;
   AutopilotStep step = *pendingAnswer_;
   pendingAnswer_.reset();
   std::string labels;
-  for (const platform::DialogButton& b : spec.buttons) {
+  for (const platform::DialogButton& b : layout.buttons) {
     if (Plain(b.label) == Plain(step.target)) return b.id;
     labels += (labels.empty() ? "" : ", ") + b.label;
   }
-  Fail(&step, "the dialog [" + spec.caption + "] " + spec.text + " has no button " + step.target +
-                  " (buttons: " + labels + ")");
+  Fail(&step, "the dialog [" + layout.caption + "] " + layout.text + " has no button " +
+                  step.target + " (buttons: " + labels + ")");
   // The run is off script: take the way out that changes nothing.
-  if (spec.cancelId) return spec.cancelId;
+  if (layout.cancelId) return layout.cancelId;
   return std::nullopt;
 }
 

@@ -54,7 +54,7 @@ class Autopilot : public platform::TimerOwner {
   // For the backend's prompt and dialog hooks: the scripted answer, or
   // nothing (the box takes its default).
   std::optional<int> AnswerBox(const std::string& caption, const std::string& text, unsigned type);
-  std::optional<int> AnswerDialog(const platform::DialogSpec& spec);
+  std::optional<int> AnswerDialog(const platform::DialogSpec& layout);
 
   bool finished() const { return finished_; }
   bool failed() const { return failed_; }

@@ -19,31 +19,31 @@ std::string CCancelSetup::LanguageText(const char* section, const char* key) con
 }
 
 platform::DialogSpec CCancelSetup::Build() const {
-  platform::DialogSpec spec;
-  spec.caption = kSetupCaption;
-  spec.icon = platform::kIconExclamation;
-  spec.defaultId = platform::kIdOk;
-  spec.cancelId = platform::kIdCancel;
+  platform::DialogSpec layout;
+  layout.caption = kSetupCaption;
+  layout.icon = platform::kIconExclamation;
+  layout.defaultId = platform::kIdOk;
+  layout.cancelId = platform::kIdCancel;
   // A language file without these keys keeps the resource's own texts
   // rather than showing blank buttons.
   std::string cancel = Or(LanguageText("CancelSetup", "1"), "Cancel");
   std::string ok = Or(LanguageText("CancelSetup", "2"), "OK");
   if (mode_ == kError) {
-    spec.text = message_;
+    layout.text = message_;
     std::string label = driver_.ExpandMacros(BracketsToAngles(LanguageText("SetupError", "3")));
-    spec.buttons = {{platform::kIdCancel, Or(label, "Cancel"), platform::kIdCancel}};
-    spec.defaultId = platform::kIdCancel;
-    return spec;
+    layout.buttons = {{platform::kIdCancel, Or(label, "Cancel"), platform::kIdCancel}};
+    layout.defaultId = platform::kIdCancel;
+    return layout;
   }
   if (mode_ == kMessage) {
-    spec.text = message_;
+    layout.text = message_;
   } else {
-    spec.text = driver_.ExpandMacros(BracketsToAngles(LanguageText("CancelSetup", "0")));
-    if (spec.text.empty()) spec.text = kDefaultQuestion;
+    layout.text = driver_.ExpandMacros(BracketsToAngles(LanguageText("CancelSetup", "0")));
+    if (layout.text.empty()) layout.text = kDefaultQuestion;
   }
-  spec.buttons = {{platform::kIdOk, ok, platform::kIdOk},
-                  {platform::kIdCancel, cancel, platform::kIdCancel}};
-  return spec;
+  layout.buttons = {{platform::kIdOk, ok, platform::kIdOk},
+                    {platform::kIdCancel, cancel, platform::kIdCancel}};
+  return layout;
 }
 
 int CCancelSetup::DoModal() {

@@ -3,11 +3,11 @@
 namespace pages {
 
 bool CControlWindow::Create(platform::Widgets& widgets, platform::WindowHandle page,
-                            const platform::ControlSpec& spec) {
+                            const platform::ControlSpec& layout) {
   Reset();
   widgets_ = &widgets;
-  hwnd_ = widgets.CreateControl(page, spec);
-  id_ = spec.id;
+  hwnd_ = widgets.CreateControl(page, layout);
+  id_ = layout.id;
   return hwnd_ != platform::kNoWindow;
 }
 

@@ -14,7 +14,7 @@ class CControlWindow {
 
   // Makes the control's window on the page; false when the system refused.
   bool Create(platform::Widgets& widgets, platform::WindowHandle page,
-              const platform::ControlSpec& spec);
+              const platform::ControlSpec& layout);
   // Forgets the window (it dies with its page) and any state of the class.
   virtual void Reset();
 

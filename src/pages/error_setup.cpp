@@ -5,21 +5,21 @@
 namespace pages {
 
 platform::DialogSpec CErrorSetup::Build() const {
-  platform::DialogSpec spec;
-  spec.caption = kSetupCaption;
-  spec.icon = platform::kIconError;
-  spec.text = message_;
-  spec.cancelId = platform::kIdCancel;
+  platform::DialogSpec layout;
+  layout.caption = kSetupCaption;
+  layout.icon = platform::kIconError;
+  layout.text = message_;
+  layout.cancelId = platform::kIdCancel;
   if (messageOnly_ == 255) {
-    spec.buttons = {{platform::kIdCancel, "Cancel", platform::kIdCancel}};
-    spec.defaultId = platform::kIdCancel;
+    layout.buttons = {{platform::kIdCancel, "Cancel", platform::kIdCancel}};
+    layout.defaultId = platform::kIdCancel;
   } else {
-    spec.buttons = {{kRetryButton, "Retry", platform::kIdRetry},
-                    {kIgnoreButton, "Ignore", platform::kIdIgnore},
-                    {platform::kIdCancel, "Cancel", platform::kIdCancel}};
-    spec.defaultId = kRetryButton;
+    layout.buttons = {{kRetryButton, "Retry", platform::kIdRetry},
+                      {kIgnoreButton, "Ignore", platform::kIdIgnore},
+                      {platform::kIdCancel, "Cancel", platform::kIdCancel}};
+    layout.defaultId = kRetryButton;
   }
-  return spec;
+  return layout;
 }
 
 int CErrorSetup::DoModal() {
@@ -37,14 +37,14 @@ int CErrorSetup::DoModal() {
 }
 
 platform::DialogSpec CMsg::Build() const {
-  platform::DialogSpec spec;
-  spec.caption = "Quillon";
-  spec.icon = platform::kIconInformation;
-  spec.text = message_;
-  spec.buttons = {{platform::kIdOk, "OK", platform::kIdOk}};
-  spec.defaultId = platform::kIdOk;
-  spec.cancelId = platform::kIdOk;
-  return spec;
+  platform::DialogSpec layout;
+  layout.caption = "Quillon";
+  layout.icon = platform::kIconInformation;
+  layout.text = message_;
+  layout.buttons = {{platform::kIdOk, "OK", platform::kIdOk}};
+  layout.defaultId = platform::kIdOk;
+  layout.cancelId = platform::kIdOk;
+  return layout;
 }
 
 int CMsg::DoModal() {

@@ -195,7 +195,7 @@ bool CImageWindow::CreateControl(const KindInfo& info, platform::Rect rect,
   platform::Rect made = info.kind == ControlKind::kRect ? platform::Rect{0, 0, 100, 100} : rect;
   int id = nextId_++;
   int number = poolIndex + 1;
-  platform::ControlSpec spec{
+  platform::ControlSpec layout{
       info.widgetClass,
       id,
       made,
@@ -203,7 +203,7 @@ bool CImageWindow::CreateControl(const KindInfo& info, platform::Rect rect,
       info.exStyle,
       info.captionPattern ? FormatPattern(info.captionPattern, number) : std::string()};
   CControlWindow* object = pools_.Object(info.pool, poolIndex);
-  if (!object || !object->Create(platform_.widgets, hwnd_, spec)) {
+  if (!object || !object->Create(platform_.widgets, hwnd_, layout)) {
     Refuse(std::string("the system refused a ") + info.keyword + " control");
     return false;
   }

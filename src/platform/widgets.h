@@ -153,9 +153,9 @@ class Widgets {
   virtual ~Widgets() = default;
 
   // A top-level page window, created hidden; `events` must outlive it.
-  virtual WindowHandle CreatePage(const PageWindowSpec& spec, WidgetEvents* events) = 0;
+  virtual WindowHandle CreatePage(const PageWindowSpec& layout, WidgetEvents* events) = 0;
   // A child control of a page; kNoWindow when it cannot be made.
-  virtual WindowHandle CreateControl(WindowHandle page, const ControlSpec& spec) = 0;
+  virtual WindowHandle CreateControl(WindowHandle page, const ControlSpec& layout) = 0;
   // Destroys a window and, for a page, its controls.
   virtual void Destroy(WindowHandle window) = 0;
 
@@ -217,7 +217,7 @@ class Widgets {
   virtual int CaptionHeight() const = 0;
 
   // Runs a modal dialog; returns the id of the button that ended it.
-  virtual int RunDialog(const DialogSpec& spec) = 0;
+  virtual int RunDialog(const DialogSpec& layout) = 0;
   // Plays a sound file asynchronously, once or in a loop; it goes on until
   // another sound replaces it.
   virtual void PlaySoundFile(const std::string& path, bool loop) = 0;

@@ -157,7 +157,7 @@ class AutopilotTest : public PageTest {
     machine->ui().SetPromptAnswerer([this](const std::string& c, const std::string& t,
                                            unsigned type) { return pilot->AnswerBox(c, t, type); });
     widgets().SetDialogAnswerer(
-        [this](const platform::DialogSpec& spec) { return pilot->AnswerDialog(spec); });
+        [this](const platform::DialogSpec& layout) { return pilot->AnswerDialog(layout); });
     pilot->Start();
     machine->ui().PumpUntil([this] { return pilot->finished() || pilot->failed(); });
   }

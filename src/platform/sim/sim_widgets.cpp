@@ -53,32 +53,32 @@ const SimWidget* SimWidgets::Find(WindowHandle window) const {
   return Get(window);
 }
 
-WindowHandle SimWidgets::CreatePage(const PageWindowSpec& spec, WidgetEvents* events) {
+WindowHandle SimWidgets::CreatePage(const PageWindowSpec& layout, WidgetEvents* events) {
   SimWidget w;
   w.handle = next_++;
   w.events = events;
   w.isPage = true;
-  w.rect = spec.rect;
-  w.style = spec.style & ~static_cast<uint32_t>(kWsVisible);
-  w.exStyle = spec.exStyle;
-  w.text = spec.caption;
+  w.rect = layout.rect;
+  w.style = layout.style & ~static_cast<uint32_t>(kWsVisible);
+  w.exStyle = layout.exStyle;
+  w.text = layout.caption;
   widgets_[w.handle] = w;
   return w.handle;
 }
 
-WindowHandle SimWidgets::CreateControl(WindowHandle page, const ControlSpec& spec) {
+WindowHandle SimWidgets::CreateControl(WindowHandle page, const ControlSpec& layout) {
   const SimWidget* parent = Get(page);
   if (!parent || !parent->isPage) return kNoWindow;
   SimWidget w;
   w.handle = next_++;
   w.parent = page;
-  w.widgetClass = spec.widgetClass;
-  w.id = spec.id;
-  w.rect = spec.rect;
-  w.style = spec.style;
-  w.exStyle = spec.exStyle;
-  w.text = spec.text;
-  w.visible = (spec.style & kWsVisible) != 0;
+  w.widgetClass = layout.widgetClass;
+  w.id = layout.id;
+  w.rect = layout.rect;
+  w.style = layout.style;
+  w.exStyle = layout.exStyle;
+  w.text = layout.text;
+  w.visible = (layout.style & kWsVisible) != 0;
   w.backColour = buttonFace_;
   widgets_[w.handle] = w;
   return w.handle;
@@ -324,21 +324,21 @@ void SimWidgets::ChooseItem(WindowHandle control, int index) {
   if (page && page->events) page->events->OnCommand(w->id, kNotifySelectionChange);
 }
 
-int SimWidgets::RunDialog(const DialogSpec& spec) {
+int SimWidgets::RunDialog(const DialogSpec& layout) {
   std::string labels;
-  for (const DialogButton& b : spec.buttons) labels += (labels.empty() ? "" : ",") + b.label;
-  dialogs_.push_back(spec.caption + "|" + spec.text + "|" + labels);
+  for (const DialogButton& b : layout.buttons) labels += (labels.empty() ? "" : ",") + b.label;
+  dialogs_.push_back(layout.caption + "|" + layout.text + "|" + labels);
   if (dialogAnswerer_) {
-    std::optional<int> id = dialogAnswerer_(spec);
+    std::optional<int> id = dialogAnswerer_(layout);
     if (id) {
-      for (const DialogButton& b : spec.buttons)
+      for (const DialogButton& b : layout.buttons)
         if (b.id == *id) return *id;
     }
   }
   // Shown as a message box with the equivalent buttons.
   unsigned type = kMbOk;
   bool ok = false, cancel = false, retry = false, ignore = false;
-  for (const DialogButton& b : spec.buttons) {
+  for (const DialogButton& b : layout.buttons) {
     ok |= b.boxAnswer == kIdOk;
     cancel |= b.boxAnswer == kIdCancel;
     retry |= b.boxAnswer == kIdRetry;
@@ -349,13 +349,13 @@ int SimWidgets::RunDialog(const DialogSpec& spec) {
   else if (ok && cancel)
     type = kMbOkCancel;
   int defaultAnswer = kIdOk;
-  for (const DialogButton& b : spec.buttons)
-    if (b.id == spec.defaultId) defaultAnswer = b.boxAnswer;
-  int answer = ui_.Prompt(spec.caption, spec.text + " [" + labels + "]", type, defaultAnswer);
+  for (const DialogButton& b : layout.buttons)
+    if (b.id == layout.defaultId) defaultAnswer = b.boxAnswer;
+  int answer = ui_.Prompt(layout.caption, layout.text + " [" + labels + "]", type, defaultAnswer);
   if (answer == kIdAbort) answer = kIdCancel;
-  for (const DialogButton& b : spec.buttons)
+  for (const DialogButton& b : layout.buttons)
     if (b.boxAnswer == answer) return b.id;
-  return spec.cancelId ? spec.cancelId : spec.defaultId;
+  return layout.cancelId ? layout.cancelId : layout.defaultId;
 }
 
 void SimWidgets::PlaySoundFile(const std::string& path, bool loop) {

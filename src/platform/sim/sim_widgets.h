@@ -50,12 +50,12 @@ class SimWidgets : public Widgets {
  public:
   // Answers a dialog on behalf of the user with a button id; nothing means
   // "not scripted", and the dialog becomes a prompt of the sim ui.
-  using DialogAnswerer = std::function<std::optional<int>(const DialogSpec& spec)>;
+  using DialogAnswerer = std::function<std::optional<int>(const DialogSpec& layout)>;
 
   SimWidgets(SimUi& ui, const Files& files) : ui_(ui), files_(files) {}
 
-  WindowHandle CreatePage(const PageWindowSpec& spec, WidgetEvents* events) override;
-  WindowHandle CreateControl(WindowHandle page, const ControlSpec& spec) override;
+  WindowHandle CreatePage(const PageWindowSpec& layout, WidgetEvents* events) override;
+  WindowHandle CreateControl(WindowHandle page, const ControlSpec& layout) override;
   void Destroy(WindowHandle window) override;
   void SetText(WindowHandle window, const std::string& text) override;
   std::string Text(WindowHandle window) const override;
@@ -94,7 +94,7 @@ class SimWidgets : public Widgets {
   void ChooseItem(WindowHandle control, int index) override;
   Colour ButtonFaceColour() const override { return buttonFace_; }
   int CaptionHeight() const override { return captionHeight_; }
-  int RunDialog(const DialogSpec& spec) override;
+  int RunDialog(const DialogSpec& layout) override;
   void PlaySoundFile(const std::string& path, bool loop) override;
 
   // The model of a window; null when there is none (or it was destroyed).

@@ -148,9 +148,9 @@ int Win32Widgets::CaptionHeight() const {
   return GetSystemMetrics(SM_CYCAPTION);
 }
 
-int Win32Widgets::RunDialog(const DialogSpec& spec) {
+int Win32Widgets::RunDialog(const DialogSpec& layout) {
   Refuse("RunDialog");
-  return spec.cancelId ? spec.cancelId : spec.defaultId;
+  return layout.cancelId ? layout.cancelId : layout.defaultId;
 }
 void Win32Widgets::PlaySoundFile(const std::string&, bool) {
   Refuse("PlaySoundFile");

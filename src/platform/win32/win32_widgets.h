@@ -14,8 +14,8 @@ class Win32Widgets : public Widgets {
  public:
   explicit Win32Widgets(EventSink& events) : events_(events) {}
 
-  WindowHandle CreatePage(const PageWindowSpec& spec, WidgetEvents* events) override;
-  WindowHandle CreateControl(WindowHandle page, const ControlSpec& spec) override;
+  WindowHandle CreatePage(const PageWindowSpec& layout, WidgetEvents* events) override;
+  WindowHandle CreateControl(WindowHandle page, const ControlSpec& layout) override;
   void Destroy(WindowHandle window) override;
   void SetText(WindowHandle window, const std::string& text) override;
   std::string Text(WindowHandle window) const override;
@@ -54,7 +54,7 @@ class Win32Widgets : public Widgets {
   void ChooseItem(WindowHandle control, int index) override;
   Colour ButtonFaceColour() const override;
   int CaptionHeight() const override;
-  int RunDialog(const DialogSpec& spec) override;
+  int RunDialog(const DialogSpec& layout) override;
   void PlaySoundFile(const std::string& path, bool loop) override;
 
  private:
