@@ -65,8 +65,9 @@ void InstallFont(ActionContext& context, CRegistro& registro, const std::string&
 }
 
 void ApplyAttributes(platform::Files& files, const std::string& path, int options) {
-  uint32_t attributes = files.GetAttributes(path);
-  if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory)) return;
+  const uint32_t current = files.GetAttributes(path);
+  if (current == platform::kInvalidAttributes || (current & platform::kAttrDirectory)) return;
+  uint32_t attributes = current & ~static_cast<uint32_t>(platform::kAttrNormal);
   attributes &= ~static_cast<uint32_t>(platform::kAttrNormal);
   if (options & (kOptReadOnly1 | kOptReadOnly2))
     attributes |= platform::kAttrReadOnly;
@@ -74,6 +75,8 @@ void ApplyAttributes(platform::Files& files, const std::string& path, int option
     attributes &= ~static_cast<uint32_t>(platform::kAttrReadOnly);
   if (options & kOptHidden) attributes |= platform::kAttrHidden;
   if (options & kOptSystem) attributes |= platform::kAttrSystem;
+  // Each change is a write of the file system's records: skip no-ops.
+  if (attributes == (current & ~static_cast<uint32_t>(platform::kAttrNormal))) return;
   if (attributes == 0) attributes = platform::kAttrNormal;
   files.SetAttributes(path, attributes);
 }
