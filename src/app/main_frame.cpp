@@ -6,6 +6,7 @@
 #include "app/run_folders.h"
 #include "app/setup_data.h"
 #include "engine/condition_reader.h"
+#include "engine/conditions.h"
 
 namespace app {
 
@@ -23,6 +24,10 @@ CMainFrame::CMainFrame(platform::Platform& platform)
 
 CMainFrame::~CMainFrame() {
   platform_.ui.KillTimers(this);
+  *alive_ = false;
+  currentPage_ = nullptr;
+  page_.reset();
+  retiredPages_.clear();
 }
 
 container::CRijndaelFILE& CMainFrame::Cipher() {
@@ -57,6 +62,8 @@ int CMainFrame::OnCreate() {
   ReadSystemFolders(platform_, state_, folders_, Logger());
   ReadProductSettings(platform_, state_, folders_,
                       [this](const std::string& t) { return ExpandMacros(t); });
+  // BUILDING "2": the progress page runs hidden instead of the wizard.
+  if (platform_.profile.Read(state_.scriptFile, "BUILDING", "2") == "Yes") state_.hiddenRun = kSet;
   StartSetup();
   return 0;
 }
@@ -78,7 +85,7 @@ int CMainFrame::StartSetup() {
   conditions_ = engine::ReadConditions(platform_.profile, state_.scriptFile, Logger());
   LogEvent("5");
   LogEvent("6");
-  state_.currentPageIndex = -1;
+  sequence_.LoadPageSequence(platform_.profile, state_.scriptFile);
   LogEvent("a7");
   LogEvent("a8");
   features_.LoadFeatures(platform_.profile, state_.scriptFile, Logger());
@@ -105,10 +112,70 @@ int CMainFrame::StartSetup() {
   return 0;
 }
 
-void CMainFrame::ShowNextPage() {
-  // The wizard's pages are not part of this build yet: the run ends where
-  // the first page would appear.
-  platform_.ui.PostQuit(0);
+void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
+                              pages::CImageWindow&, const std::string& layoutName) {
+  sequence_.OnPageAction(clickCode, name, layoutName);
+}
+
+void CMainFrame::RunInstallation() {
+  if (installationRun_) {
+    installationRun_();
+    return;
+  }
+  LogEvent("No installation run in this build: the progress page moves on");
+  ShowNextPage();
+}
+
+void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, bool shown) {
+  if (page_) RetirePage(std::move(page_));
+  page_ = std::make_unique<pages::CImageWindow>(platform_, *this);
+  pages::CImageWindow& page = *page_;
+  page.LoadPage(state_.themeFolder, layoutName, index, count);
+  currentPage_ = &page;
+  if (shown) page.ShowPage();
+  // The progress page starts the installation a moment after it appears,
+  // hidden or not; a page behaviour that sets the same timer replaces it.
+  if (layoutName == "progress.lcd")
+    platform_.ui.SetTimer(&page, pages::CImageWindow::kTimerInstall, 300);
+  if (shown && pageShown_) pageShown_(page);
+}
+
+void CMainFrame::CloseCurrentPage() {
+  if (currentPage_) currentPage_->EndDialog(platform::kIdCancel);
+}
+
+void CMainFrame::RetirePage(std::unique_ptr<pages::CImageWindow> page) {
+  page->EndDialog(platform::kIdOk);
+  platform_.ui.KillTimers(page.get());
+  pages::CImageWindow* retired = page.get();
+  retiredPages_.push_back(std::move(page));
+  std::weak_ptr<bool> alive = alive_;
+  platform_.ui.Post([this, alive, retired] {
+    if (alive.expired()) return;
+    std::erase_if(retiredPages_, [&](const auto& p) { return p.get() == retired; });
+  });
+}
+
+void CMainFrame::RunPageConditions(const std::string& layoutName) {
+  engine::CConditionAPI api(*this, Logger());
+  engine::ConditionEvaluator evaluator(conditions_, expander_, &api);
+  const auto& records = conditions_.records();
+  for (size_t i = 0; i < records.size() && i < conditionFired_.size(); ++i) {
+    if (records[i].page.empty() || records[i].page != layoutName || conditionFired_[i]) continue;
+    // Back and Next again must not repeat a message or a cancel.
+    if (evaluator.EvaluateCondition(static_cast<int>(i)) == engine::kConditionHolds)
+      conditionFired_[i] = true;
+    if (state_.closing == kSet) break;  // the run went to the completion page
+  }
+}
+
+void CMainFrame::RunFinishing() {
+  if (finishing_) {
+    finishing_();
+    return;
+  }
+  LogEvent("Finish");
+  platform_.ui.SetTimer(this, kTimerEnd, 400);
 }
 
 void CMainFrame::OnTimer(uint32_t id) {
@@ -116,6 +183,7 @@ void CMainFrame::OnTimer(uint32_t id) {
     case kTimerAfterStartPage:
       if (state_.splashDone != kSet) break;
       platform_.ui.KillTimer(this, id);
+      CloseCurrentPage();
       ShowNextPage();
       break;
     case kTimerMergeModules:
@@ -136,8 +204,9 @@ void CMainFrame::OnTimer(uint32_t id) {
 }
 
 void CMainFrame::CancelSetup() {
-  // A condition's "CancelInstall();" ends the run as the user's cancel does.
-  TerminateSelf();
+  // A condition's "CancelInstall();" takes the run to the completion page,
+  // where only Finish is left.
+  AbortToComplete();
 }
 
 void CMainFrame::ShowMessage(const std::string& text) {
@@ -146,6 +215,7 @@ void CMainFrame::ShowMessage(const std::string& text) {
 
 void CMainFrame::TerminateSelf() {
   platform_.process.TerminateSelf();
+  std::abort();  // not reached: the process has ended
 }
 
 }  // namespace app

@@ -1,13 +1,18 @@
 // CMainFrame: the driver of the whole run. It prepares the run folders and
-// the scripts when it is created, starts the setup sequence, and carries the
-// run from stage to stage with its four timers.
+// the scripts when it is created, starts the setup sequence, carries the
+// run from stage to stage with its four timers, and owns the wizard page
+// that is shown.
 #pragma once
 
+#include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/event_log.h"
 #include "app/features.h"
+#include "app/page_sequence.h"
 #include "app/setup_state.h"
 #include "container/rijndael_file.h"
 #include "engine/condition_api.h"
@@ -15,11 +20,16 @@
 #include "engine/folder_set.h"
 #include "engine/macros.h"
 #include "engine/script_variables.h"
+#include "pages/image_window.h"
+#include "pages/page_driver.h"
 #include "platform/platform.h"
 
 namespace app {
 
-class CMainFrame : public platform::TimerOwner, private engine::ConditionActionHost {
+class CMainFrame : public platform::TimerOwner,
+                   public pages::IPageDriver,
+                   private PageSequenceHost,
+                   private engine::ConditionActionHost {
  public:
   explicit CMainFrame(platform::Platform& platform);
   ~CMainFrame() override;
@@ -34,10 +44,42 @@ class CMainFrame : public platform::TimerOwner, private engine::ConditionActionH
   // Decrypts the scripts again after the password was accepted, then starts.
   int ResumeAfterPassword();
   [[noreturn]] void TerminateSelf();
-  void LogEvent(const std::string& text) { log_.LogEvent(text); }
+  void LogEvent(const std::string& text) override { log_.LogEvent(text); }
 
   // The frame's macro expansion: "[...]" for "<...>", <USERNAME> known.
-  std::string ExpandMacros(std::string text) const { return expander_.ExpandMacros(text); }
+  std::string ExpandMacros(const std::string& text) const override {
+    return expander_.ExpandMacros(text);
+  }
+
+  // Navigation, for the timers, the installation run and finishing.
+  void ShowNextPage() { sequence_.ShowNextPage(); }
+  void ShowCompletePage() { sequence_.ShowCompletePage(); }
+  void AbortToComplete() { sequence_.AbortToComplete(); }
+  PageSequence& sequence() { return sequence_; }
+  // The page most recently created; null before the first.
+  pages::CImageWindow* currentPage() const { return currentPage_; }
+
+  // The installation run, started by the progress page. Until one is
+  // given the progress page only logs and moves on.
+  void SetInstallationRun(std::function<void()> run) { installationRun_ = std::move(run); }
+  // Finishing, on Finish. Until one is given the run ends through timer 4.
+  void SetFinishing(std::function<void()> finishing) { finishing_ = std::move(finishing); }
+  // Told of every page that is shown, after it was built.
+  void SetPageShownObserver(std::function<void(pages::CImageWindow&)> observer) {
+    pageShown_ = std::move(observer);
+  }
+
+  // The page driver.
+  void OnPageAction(int windowId, int recordIndex, int clickCode, const std::string& name,
+                    pages::CImageWindow& page, const std::string& layoutName) override;
+  void RunInstallation() override;
+  void SetCurrentPage(pages::CImageWindow* page) override { currentPage_ = page; }
+  platform::FontSpec CurrentFont() const override { return font_; }
+  void SetCurrentFont(const platform::FontSpec& font) override { font_ = font; }
+  void SetUserCancelled(int32_t value) override { state_.userCancelled = value; }
+  void SetCancelConfirmed(int32_t value) override { state_.cancelConfirmed = value; }
+  std::string RunFolder() const override { return state_.runFolder; }
+  std::string LanguageFile() const override { return state_.languageFile; }
 
   SetupState& state() { return state_; }
   const SetupState& state() const { return state_; }
@@ -59,7 +101,13 @@ class CMainFrame : public platform::TimerOwner, private engine::ConditionActionH
   // container's own text and ends the run.
   template <typename Operation>
   auto Guarded(Operation operation);
-  void ShowNextPage();
+  // The page sequence's host.
+  void OpenPage(const std::string& layoutName, int index, int count, bool shown) override;
+  void CloseCurrentPage() override;
+  void RunPageConditions(const std::string& layoutName) override;
+  void RunFinishing() override;
+  // A replaced page may still be on the call stack: it goes later.
+  void RetirePage(std::unique_ptr<pages::CImageWindow> page);
   // Condition actions.
   void CancelSetup() override;
   void ShowMessage(const std::string& text) override;
@@ -76,6 +124,18 @@ class CMainFrame : public platform::TimerOwner, private engine::ConditionActionH
   engine::MacroExpander expander_{engine::MacroVariant::kFrame, folders_, variables_};
   engine::ConditionTable conditions_;
   FeatureTable features_;
+  // Conditions whose actions ran once already, by table position.
+  std::bitset<engine::ConditionTable::kMaxRecords> conditionFired_;
+  PageSequence sequence_{state_, *this};
+  std::unique_ptr<pages::CImageWindow> page_;
+  pages::CImageWindow* currentPage_ = nullptr;
+  std::vector<std::unique_ptr<pages::CImageWindow>> retiredPages_;
+  // Posted clean-ups check this, so they do nothing after the frame went.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::FontSpec font_{"MS Sans Serif", 8, false, false, false};
+  std::function<void()> installationRun_;
+  std::function<void()> finishing_;
+  std::function<void(pages::CImageWindow&)> pageShown_;
 };
 
 }  // namespace app

@@ -86,6 +86,8 @@ struct SetupState {
   int32_t fileActionCount = 0;
   int32_t featureCount = 0;
   int32_t currentPageIndex = -1;
+  int32_t userCancelled = kClear;    // 1 once the user confirmed cancelling
+  int32_t cancelConfirmed = kClear;  // 255 at the same moment
 };
 
 }  // namespace app
