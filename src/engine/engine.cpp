@@ -4,10 +4,15 @@
 #include <thread>
 
 #include "archive/compress.h"
+#include "engine/associations.h"
+#include "engine/environment.h"
 #include "engine/file_copy.h"
 #include "engine/folder_path.h"
+#include "engine/ini_entries.h"
 #include "engine/os_name.h"
 #include "engine/script_number.h"
+#include "engine/service_install.h"
+#include "engine/shortcuts.h"
 #include "engine/uninstall_registration.h"
 
 namespace engine {
@@ -33,7 +38,15 @@ CQNEngine::CQNEngine(platform::Platform& platform, EngineRunState state, EngineP
       logEvent_(std::move(logEvent)),
       expander_(MacroVariant::kEngine, state_.folders, state_.variables),
       registro_(platform.registry),
-      skipToEnd_(state_.skipToEnd) {}
+      skipToEnd_(state_.skipToEnd) {
+  actions_.shortcuts = [](ActionContext& c) { CreateShortcuts(c); };
+  actions_.iniEntries = [](ActionContext& c) { WriteIniEntries(c); };
+  actions_.associations = [](ActionContext& c) { WriteAssociations(c); };
+  actions_.environment = [](ActionContext& c) { WriteEnvironment(c); };
+  actions_.services = [this](ActionContext& c) {
+    CreateServices(c, [this](const std::string& text) { SetStatus(text); });
+  };
+}
 
 CQNEngine::~CQNEngine() {
   platform_.ui.KillTimers(this);

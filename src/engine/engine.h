@@ -82,6 +82,7 @@ class CQNEngine : public platform::TimerOwner {
   CQNEngine(const CQNEngine&) = delete;
   CQNEngine& operator=(const CQNEngine&) = delete;
 
+  // The engine starts with the standard actions; a test may replace them.
   void SetActions(EngineActions actions) { actions_ = std::move(actions); }
   // Replaces the message-box form of the setup-error box.
   void SetErrorQuestion(ErrorQuestion question) { errorQuestion_ = std::move(question); }

@@ -37,15 +37,15 @@ TEST(DemoInstall, SingleCabinetInstallsAndLogsEveryChange) {
   ASSERT_TRUE(std::filesystem::exists(pack)) << "build quillon-pack first: " << pack;
   InstallScenario s;
   const auto media = s.mediaDir();
-  ASSERT_EQ(
-      Shell(Quoted(pack) + " build " +
-          Quoted(std::filesystem::path(QN_SOURCE_DIR) / "examples" / "demo") + " " + Quoted(media)),
-      0);
+  ASSERT_EQ(Shell(Quoted(pack) + " build " +
+                  Quoted(std::filesystem::path(QN_SOURCE_DIR) / "examples" / "demo") + " " +
+                  Quoted(media)),
+            0);
   auto& files = s.platform().files;
   const std::string run = s.RunFolder();
   for (const char* name : {"setup", "data"}) {
-    ASSERT_EQ(Shell(Quoted(pack) + " decrypt " + Quoted(media / (std::string(name) + ".nsx")) + " " +
-                  Quoted(files.NativePath(run + name + ".inf"))),
+    ASSERT_EQ(Shell(Quoted(pack) + " decrypt " + Quoted(media / (std::string(name) + ".nsx")) +
+                    " " + Quoted(files.NativePath(run + name + ".inf"))),
               0);
   }
 
@@ -71,6 +71,7 @@ TEST(DemoInstall, SingleCabinetInstallsAndLogsEveryChange) {
   s.state.features = &features;
   // An older template the user edited stays (option 32).
   s.WriteFile(dir + "todo.tnote", "mine");
+  s.replaceActions = false;
   s.Run();
 
   EXPECT_TRUE(s.page.errors.empty());
@@ -85,23 +86,25 @@ TEST(DemoInstall, SingleCabinetInstallsAndLogsEveryChange) {
 
   const std::string hklm = "HKEY_LOCAL_MACHINE\\Software\\Brightwater\\Tallyo Notes\\";
   const std::string hkcu = "HKEY_CURRENT_USER\\Software\\Brightwater\\Tallyo Notes\\";
+  const std::string menu =
+      "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\Tallyo Notes\\";
   const std::vector<std::string> expected = {
-      "TOTALFILE=7",
-      "DIR=" + dir,
-      "DIR=" + dir,
-      "FILE=" + dir + "tallyo.exe",
-      "FILE=" + dir + "readme.txt",
-      "FILE=" + dir + "LICENSE.txt",
-      "FILE=" + dir + "TallyoGuide.txt",
-      "FILE=" + dir + "meeting.tnote",
-      "FILE=" + dir + "todo.tnote",
-      "FILE=" + dir + "weekly.tnote",
+      "TOTALFILE=7", "DIR=" + dir, "DIR=" + dir, "FILE=" + dir + "tallyo.exe",
+      "FILE=" + dir + "readme.txt", "FILE=" + dir + "LICENSE.txt",
+      "FILE=" + dir + "TallyoGuide.txt", "FILE=" + dir + "meeting.tnote",
+      "FILE=" + dir + "todo.tnote", "FILE=" + dir + "weekly.tnote",
+      // Shortcuts; the user guide's is left out with its feature.
+      "DIR=" + menu, "SHORTCUT=" + menu + "Tallyo Notes.lnk", "DIR=" + menu,
+      "SHORTCUT=" + menu + "Tallyo on the Web.url",
+      "SHORTCUT=C:\\Documents and Settings\\All Users\\Desktop\\Tallyo Notes.lnk",
+      "FILE=" + dir + "tallyo.ini",
       "REGKEY=HKEY_LOCAL_MACHINE\\Software\\Brightwater\\Tallyo Notes",
       "REGKEY=HKEY_CURRENT_USER\\Software\\Brightwater\\Tallyo Notes\\Recent",
-      "REGVAL=" + hklm + "InstallDir",
-      "REGVAL=" + hklm + "Version",
-      "REGVAL=" + hkcu + "Settings\\AutoSaveMinutes",
-      "REGVAL=" + hkcu + "Settings\\NotesFolder",
+      "REGVAL=" + hklm + "InstallDir", "REGVAL=" + hklm + "Version",
+      "REGVAL=" + hkcu + "Settings\\AutoSaveMinutes", "REGVAL=" + hkcu + "Settings\\NotesFolder",
+      "REMKEY=HKEY_CLASSES_ROOT\\TallyoNotes.Note", "REMKEY=HKEY_CLASSES_ROOT\\.tnote",
+      "FILE=" + dir + "tallyo.exe", "REGVAL=HKEY_CURRENT_USER\\Environment\\TALLYO_HOME",
+      "REGVAL=HKEY_CURRENT_USER\\Environment\\PATH",
       "FILE=" + dir + "tallyo.exe",  // the icon, already in place
   };
   const std::string logPath =

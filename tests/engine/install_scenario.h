@@ -143,7 +143,7 @@ class InstallScenario {
       answers.erase(answers.begin());
       return answer;
     });
-    engine_->SetActions(actions);
+    if (replaceActions) engine_->SetActions(actions);
     return engine_->Install();
   }
   engine::CQNEngine& engine() { return *engine_; }
@@ -173,6 +173,7 @@ class InstallScenario {
 
   engine::EngineRunState state;
   engine::EngineActions actions;
+  bool replaceActions = true;  // false runs the standard actions
   FeatureStates features;
   RecordingPage page;
   std::vector<std::string> events;
