@@ -31,15 +31,26 @@ expect 1 "missing scripts end the run" "$bin" --machine "$work/m" --media "$work
 grep -q "Sorry, Quillon can't find data files." "$work/err" ||
   { echo "FAIL: missing-files message"; fails=$((fails + 1)); }
 
-# Good media: the start sequence runs its checkpoints and the run ends normally.
-mkdir -p "$work/good"
-printf '[APPINFO]\r\na1=Demo\r\n' >"$work/setup.inf"
+# Good media with one page: nobody clicks it, so the sim stops the idle run.
+mkdir -p "$work/good/theme"
+printf '[APPINFO]\r\na1=Demo\r\n[DIALOGLIST]\r\nTOTAL1=1\r\nW0=complete.lcd\r\n' >"$work/setup.inf"
 "$pack" encrypt "$work/setup.inf" "$work/good/setup.nsx" >/dev/null
 "$pack" encrypt "$work/setup.inf" "$work/good/data.nsx" >/dev/null
-expect 0 "good media" "$bin" --machine "$work/m" --media "$work/good" --monitor
+printf '[MAINWINDOW]\ncaption=Done\nwidth=300\nheight=200\n[INFO]\nTOTAL=1\n0=0,10,10,80,24,BUTTON,,0,100\n[DADOS]\n100,t=1\n100,0=Name|IDC_FINISH|0\n' \
+  >"$work/good/theme/complete.lcd"
+expect 3 "a page nobody clicks" "$bin" --machine "$work/m" --media "$work/good"
+
+# The autopilot clicks Finish: the run ends normally, every checkpoint logged.
+printf 'wait complete.lcd\nclick IDC_FINISH\n' >"$work/finish.txt"
+expect 0 "good media" "$bin" --machine "$work/m" --media "$work/good" --monitor \
+  --autopilot "$work/finish.txt" --dump-pages "$work/dumps"
 checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$work/m/events.log" | tr '\n' ' ')
-[ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 15 " ] ||
+[ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 HERE NO SHOW NEXT DIALOG D:\\theme\\ SAINDO 15 Finish timer 4 SAI " ] ||
   { echo "FAIL: checkpoints: $checkpoints"; fails=$((fails + 1)); }
+grep -q '^page complete.lcd "Done"' "$work/dumps/00-complete.txt" ||
+  { echo "FAIL: page dump"; fails=$((fails + 1)); }
+expect 2 "unreadable autopilot script" "$bin" --machine "$work/m" --media "$work/good" \
+  --autopilot "$work/none.txt"
 
 # A damaged machine.ini: one line naming the file, status 2, nothing rewritten.
 cp "$work/m/machine.ini" "$work/machine.ini.good"

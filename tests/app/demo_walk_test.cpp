@@ -1,0 +1,180 @@
+// The sim program on the demo package's media under an autopilot script:
+// the wizard walked from the welcome page to Finish, and scripts that go
+// off course.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(QN_SETUP_BIN) && defined(QN_PACK_BIN)
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Exit status of a shell command, as the shell reports it.
+int Shell(const std::string& command, const fs::path& status) {
+  if (std::system(("(" + command + "); echo $? >'" + status.string() + "'").c_str()) != 0)
+    return -1;
+  std::ifstream in(status);
+  int code = -1;
+  in >> code;
+  fs::remove(status);
+  return code;
+}
+
+std::string Quote(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+class DemoWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("qn-demo-walk-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    // Each test packs its own media: tests may run side by side.
+    media = root / "media";
+    ASSERT_EQ(Shell(std::string(QN_PACK_BIN) + " build " +
+                        Quote(fs::path(QN_SOURCE_DIR) / "examples" / "demo") + " " + Quote(media) +
+                        " >/dev/null",
+                    root / "status"),
+              0);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Runs the demo with this script; the status, and stderr in `err`.
+  int Walk(const std::string& script) {
+    std::ofstream(root / "walk.txt", std::ios::binary) << script;
+    int status = Shell(std::string(QN_SETUP_BIN) + " --machine " + Quote(root / "machine") +
+                           " --media " + Quote(media) + " --monitor --autopilot " +
+                           Quote(root / "walk.txt") + " --dump-pages " + Quote(root / "dumps") +
+                           " >" + Quote(root / "out") + " 2>" + Quote(root / "err"),
+                       root / "status");
+    err = ReadFile(root / "err");
+    return status;
+  }
+  std::vector<std::string> Dumps() const {
+    std::vector<std::string> names;
+    if (!fs::exists(root / "dumps")) return names;
+    for (const auto& e : fs::directory_iterator(root / "dumps"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::vector<std::string> Events() const {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(root / "machine" / "events.log"));
+    for (std::string line; std::getline(in, line);) {
+      // "(hh:mm:ss) -TEXT*"
+      size_t dash = line.find(") -");
+      if (dash != std::string::npos && line.size() > dash + 3 && line.back() == '*')
+        lines.push_back(line.substr(dash + 3, line.size() - dash - 4));
+    }
+    return lines;
+  }
+
+  fs::path root, media;
+  std::string err;
+};
+
+const char kForward[] =
+    "wait welcome.lcd\n"
+    "click IDC_NEXT\n"
+    "wait license.lcd\n"
+    "click IDC_ACCEPTLICENSE\n"
+    "click IDC_NEXT\n"
+    "wait readme.lcd\n"
+    "click IDC_BACK\n"
+    "wait license.lcd\n"
+    "click IDC_NEXT\n"
+    "wait readme.lcd\n"
+    "click IDC_NEXT\n"
+    "wait customer.lcd\n"
+    "click IDC_NEXT\n"
+    "wait destination.lcd\n"
+    "click IDC_NEXT\n"
+    "wait setuptype.lcd\n"
+    "click IDC_NEXT\n"
+    "wait customsetup.lcd\n"
+    "click IDC_NEXT\n"
+    "wait ready.lcd\n"
+    "click IDC_NEXT\n"
+    "wait complete.lcd\n"
+    "click IDC_FINISH\n";
+
+}  // namespace
+
+TEST_F(DemoWalkTest, WalksEveryPageForwardToFinish) {
+  ASSERT_EQ(Walk(kForward), 0) << err;
+  const std::vector<std::string> want = {
+      "00-welcome.txt",     "01-license.txt",  "02-readme.txt",      "03-license.txt",
+      "04-readme.txt",      "05-customer.txt", "06-destination.txt", "07-setuptype.txt",
+      "08-customsetup.txt", "09-ready.txt",    "10-progress.txt",    "11-complete.txt"};
+  EXPECT_EQ(Dumps(), want);
+  std::string license = ReadFile(root / "dumps" / "01-license.txt");
+  EXPECT_EQ(license.rfind("page license.lcd \"Tallyo Notes 2.4.1 - Setup\"", 0), 0u) << license;
+  EXPECT_NE(license.find("IDC_NEXT BUTTON"), std::string::npos);
+
+  std::vector<std::string> events = Events();
+  auto at = std::find(events.begin(), events.end(), "14");
+  ASSERT_NE(at, events.end());
+  ASSERT_GE(events.end() - at, 5);
+  EXPECT_EQ(at[1], "HERE NO SHOW NEXT DIALOG");
+  EXPECT_EQ(at[2], "D:\\theme\\");
+  EXPECT_EQ(at[3], "SAINDO");
+  EXPECT_EQ(at[4], "15");
+  // The progress page passes on while the installation run is missing;
+  // Finish ends the run through timer 4.
+  EXPECT_NE(std::find(events.begin(), events.end(),
+                      "No installation run in this build: the progress page moves on"),
+            events.end());
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[events.size() - 2], "timer 4");
+  EXPECT_EQ(events.back(), "SAI");
+}
+
+TEST_F(DemoWalkTest, AWrongPageEndsWithStatusThreeAndTheAutopilotsMessage) {
+  EXPECT_EQ(Walk("wait welcome.lcd\nclick IDC_NEXT\nwait readme.lcd\n"), 3);
+  EXPECT_NE(err.find("autopilot line 3 (wait readme.lcd): expected page readme.lcd, but after 60 s "
+                     "the page is license.lcd"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(DemoWalkTest, AMissingControlEndsWithStatusThree) {
+  EXPECT_EQ(Walk("wait welcome.lcd\nclick IDC_NOWHERE\n"), 3);
+  EXPECT_NE(err.find("autopilot line 2 (click IDC_NOWHERE): no control named IDC_NOWHERE on page "
+                     "welcome.lcd"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(DemoWalkTest, ConfirmedCancelEndsTheRunAtOnce) {
+  EXPECT_EQ(Walk("wait welcome.lcd\nclick IDC_NEXT\nwait license.lcd\nanswer Yes\n"
+                 "click IDCANCEL\n"),
+            1)
+      << err;
+  // The page after the one cancelled on never appeared.
+  EXPECT_EQ(Dumps(), (std::vector<std::string>{"00-welcome.txt", "01-license.txt"}));
+}
+
+TEST_F(DemoWalkTest, AScriptThatCannotBeReadIsABadCommandLine) {
+  EXPECT_EQ(Walk("wait welcome.lcd\njump IDC_NEXT\n"), 2);
+  EXPECT_NE(err.find("line 2: unknown command 'jump'"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(root / "machine"));
+}
+
+#endif
