@@ -227,7 +227,9 @@ TEST_F(StartupTest, ASiblingIsAskedToCloseAndTheStartIsLogged) {
   ASSERT_TRUE(machine) << error;
   CQuillonSetupApp application(machine->platform());
   ASSERT_TRUE(application.InitInstance());
-  EXPECT_EQ(application.Run(), 0);
+  // The start ends with the first page on screen, waiting for the user.
+  ASSERT_NE(application.frame()->currentPage(), nullptr);
+  EXPECT_TRUE(machine->widgets().IsVisible(application.frame()->currentPage()->hwnd()));
   std::string launched = ReadFile(root / "machine" / "launched.log");
   EXPECT_NE(launched.find("close\tclass=ParleyClass"), std::string::npos) << launched;
   std::string events = ReadFile(root / "machine" / "events.log");
@@ -235,8 +237,11 @@ TEST_F(StartupTest, ASiblingIsAskedToCloseAndTheStartIsLogged) {
   std::istringstream lines(events);
   for (std::string line; std::getline(lines, line);)
     texts.push_back(line.substr(12, line.size() - 13));  // strip "(hh:mm:ss) -" and "*"
-  std::vector<std::string> expected = {"1",  "2",   "3",   "4",   "5",  "6",  "a7", "a8",
-                                       "a9", "a10", "a11", "a12", "13", "14", "15"};
+  std::vector<std::string> expected = {
+      "1",           "2",      "3",  "4",  "5",
+      "6",           "a7",     "a8", "a9", "a10",
+      "a11",         "a12",    "13", "14", "HERE NO SHOW NEXT DIALOG",
+      "D:\\theme\\", "SAINDO", "15"};
   EXPECT_EQ(texts, expected);
 }
 
