@@ -107,6 +107,59 @@ EXPECTED
 }
 check registry_round_trip registry_round_trip
 
+# Shell links: the backend's .lnk read back by the system's link object and
+# by the sim's reader; a sim-written .lnk read by the system; an internet
+# shortcut; a service created and refused the second time.
+shell_links_and_services() {
+  local probe="$win/tests/wine/link_probe.exe" tool="$host/tests/actions/lnk_tool"
+  local drive="$WINEPREFIX/drive_c"
+  rm -rf "$drive/qnlinks"
+  mkdir -p "$drive/qnlinks"
+  local fields expected out
+  fields=('C:\qnlinks\notes.exe' '/open "C:\My Notes\a.tno"' 'C:\qnlinks' 'Tallyo Notes'
+    'C:\qnlinks\notes.ico' 2 3)
+  expected=$(printf '%s\n' 'target=C:\qnlinks\notes.exe' 'arguments=/open "C:\My Notes\a.tno"' \
+    'folder=C:\qnlinks' 'description=Tallyo Notes' 'icon=C:\qnlinks\notes.ico,2' 'show=3')
+  out=$(wine "$probe" write 'C:\qnlinks\backend.lnk' "${fields[@]}" | tr -d '\r')
+  [ "$out" = "created=1" ] || { echo "write: $out"; return 1; }
+  # Wine's link object does not report the stored show command on load; the
+  # sim reader checks the header field instead.
+  local shown
+  shown=$(echo "$expected" | grep -v '^show=')
+  out=$(wine "$probe" read 'C:\qnlinks\backend.lnk' | tr -d '\r' | grep -v '^show=')
+  echo "$out"
+  [ "$out" = "$shown" ] || { echo "--- system read, expected:"; echo "$shown"; return 1; }
+  if [ -x "$tool" ]; then
+    out=$("$tool" read "$drive/qnlinks/backend.lnk") || { echo "sim reader refused"; return 1; }
+    [ "$out" = "$expected" ] || { echo "--- sim read:"; echo "$out"; return 1; }
+    "$tool" write "$drive/qnlinks/sim.lnk" "${fields[@]}" || return 1
+    out=$(wine "$probe" read 'C:\qnlinks\sim.lnk' | tr -d '\r' | grep -v '^show=')
+    [ "$out" = "$shown" ] || { echo "--- system read of the sim link:"; echo "$out"; return 1; }
+  fi
+  # A missing folder fails as the system does.
+  out=$(wine "$probe" write 'C:\qnlinks\none\x.lnk' "${fields[@]}" | tr -d '\r')
+  [ "$out" = "created=0" ] || { echo "missing folder: $out"; return 1; }
+
+  out=$(wine "$probe" url 'C:\qnlinks\site.url' 'http://tallyo.example/notes' | tr -d '\r')
+  [ "$out" = "created=1" ] || { echo "url: $out"; return 1; }
+  tr -d '\r' <"$drive/qnlinks/site.url" | grep -qx 'URL=http://tallyo.example/notes' || {
+    cat "$drive/qnlinks/site.url"; return 1; }
+  tr -d '\r' <"$drive/qnlinks/site.url" | grep -qx '\[InternetShortcut\]' || return 1
+
+  wine sc delete QnProbeSvc >/dev/null 2>&1
+  out=$(wine "$probe" service QnProbeSvc "Quillon Probe Service" 'C:\qnlinks\svc.exe' | tr -d '\r')
+  echo "$out"
+  [ "$out" = "$(printf 'open=1\ncreate=0\nagain=1073')" ] || return 1
+  out=$(wine reg query 'HKLM\SYSTEM\CurrentControlSet\Services\QnProbeSvc' 2>/dev/null | tr -d '\r')
+  echo "$out"
+  echo "$out" | grep -qE 'ImagePath +REG_(EXPAND_)?SZ +C:.qnlinks.svc.exe' || return 1
+  echo "$out" | grep -q 'DisplayName *REG_SZ *Quillon Probe Service' || return 1
+  echo "$out" | grep -q 'Start *REG_DWORD *0x3' || return 1
+  wine sc delete QnProbeSvc >/dev/null 2>&1
+  return 0
+}
+check shell_links_and_services shell_links_and_services
+
 # INI answers: the sim's profile service against the system's own.
 if [ -x "$src/tests/wine/ini/compare.sh" ] && [ -f "$win/tests/wine/ini/ini_probe.exe" ]; then
   check ini_semantics "$src/tests/wine/ini/compare.sh" "$host/tests/wine/ini/ini_probe" \

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 // The shell headers need windows.h first.
-#include <intshcut.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -33,10 +32,6 @@ constexpr GUID kIidShellLinkA = {
     0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr GUID kIidPersistFile = {
     0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-constexpr GUID kClsidInternetShortcut = {
-    0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
-constexpr GUID kIidUniformResourceLocatorA = {
-    0xFBF23B80, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
 
 // COM for the calling thread: the installation worker has it already; any
 // other caller gets it for the length of one call.
@@ -97,16 +92,10 @@ bool Win32Shell::CreateShellLink(const std::string& linkPath, const ShellLinkDat
 bool Win32Shell::CreateInternetShortcut(const std::string& path, const std::string& url) {
   // A line break would smuggle further lines into the file.
   if (url.empty() || url.find_first_of("\r\n") != std::string::npos) return false;
-  ComScope com;
-  if (!com.usable()) return false;
-  IUniformResourceLocatorA* locator = nullptr;
-  if (FAILED(CoCreateInstance(kClsidInternetShortcut, nullptr, CLSCTX_INPROC_SERVER,
-                              kIidUniformResourceLocatorA, reinterpret_cast<void**>(&locator)))) {
-    return false;
-  }
-  bool ok = SUCCEEDED(locator->SetURL(url.c_str(), 0)) && SaveThrough(locator, path);
-  locator->Release();
-  return ok;
+  if (path.empty() || path.size() >= MAX_PATH) return false;
+  // The .url file is the INI text the internet-shortcut object itself
+  // saves; the profile call writes it without loading that object.
+  return WritePrivateProfileStringA("InternetShortcut", "URL", url.c_str(), path.c_str()) != 0;
 }
 
 bool Win32Shell::Execute(const std::string& verb, const std::string& file,
