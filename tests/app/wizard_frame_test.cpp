@@ -1,0 +1,214 @@
+// The main frame walking real pages on a sim machine: clicks on page
+// buttons, replaced pages going away, conditions bound to pages, the
+// hidden run and the installation hook.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/quillon_setup_app.h"
+#include "container/engine_key.h"
+#include "platform/sim/sim_machine.h"
+
+namespace fs = std::filesystem;
+using namespace app;
+
+namespace {
+
+struct Terminated : std::runtime_error {
+  Terminated() : std::runtime_error("terminated") {}
+};
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A page with the named buttons in a row.
+std::string ButtonPage(const std::string& caption, const std::vector<std::string>& buttons) {
+  std::string info = "[INFO]\nTOTAL=" + std::to_string(buttons.size()) + "\n";
+  std::string dados = "[DADOS]\n";
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    std::string id = std::to_string(100 + i);
+    info += std::to_string(i) + "=" + std::to_string(i) + "," + std::to_string(10 + 90 * i) +
+            ",10,80,24,BUTTON,,0," + id + "\n";
+    dados += id + ",t=1\n" + id + ",0=Name|" + buttons[i] + "|0\n";
+  }
+  return "[MAINWINDOW]\ncaption=" + caption + "\nwidth=400\nheight=300\n" + info + dados;
+}
+
+class WizardFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("qn-wizard-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    for (const char* page : {"welcome.lcd", "license.lcd", "readme.lcd", "ready.lcd"})
+      WriteFile(root / "media" / "theme" / page,
+                ButtonPage(page, {"IDC_BACK", "IDC_NEXT", "IDCANCEL"}));
+    WriteFile(root / "media" / "theme" / "progress.lcd", ButtonPage("progress", {"IDCANCEL"}));
+    WriteFile(root / "media" / "theme" / "complete.lcd", ButtonPage("complete", {"IDC_FINISH"}));
+  }
+  void TearDown() override {
+    application.reset();
+    machine.reset();
+    fs::remove_all(root);
+  }
+
+  void AddScript(const std::string& name, const std::string& plain) {
+    WriteFile(root / "plain.tmp", plain);
+    container::CRijndaelFILE cipher;
+    InitEngineKey(cipher);
+    cipher.EncryptContainer((root / "plain.tmp").string(), (root / "media" / name).string());
+  }
+
+  // Starts the setup with this script text after APPINFO.
+  CMainFrame& Start(const std::string& script) {
+    AddScript("setup.nsx", "[APPINFO]\r\na1=Tallyo Notes\r\n" + script);
+    AddScript("data.nsx", "");
+    platform::sim::MachineOptions options;
+    options.machineDir = (root / "machine").string();
+    options.mediaDir = (root / "media").string();
+    std::string error;
+    machine = platform::sim::SimMachine::Open(options, &error);
+    if (!machine) throw std::runtime_error(error);
+    machine->process().SetTerminateHook([] { throw Terminated(); });
+    machine->ui().SetPromptAnswerer(
+        [this](const std::string& caption, const std::string& text, unsigned) {
+          prompts.push_back(caption + "|" + text);
+          return std::optional<int>(platform::kIdOk);
+        });
+    application = std::make_unique<CQuillonSetupApp>(machine->platform());
+    if (!application->InitInstance()) throw std::runtime_error("no start");
+    return *application->frame();
+  }
+  CMainFrame& frame() { return *application->frame(); }
+  pages::CImageWindow& Page() {
+    if (!frame().currentPage()) throw std::runtime_error("no page");
+    return *frame().currentPage();
+  }
+  std::string Shown() {
+    pages::CImageWindow& page = Page();
+    return machine->widgets().IsVisible(page.hwnd()) ? page.layoutName() : "(hidden)";
+  }
+  void Click(const std::string& name) {
+    platform::WindowHandle button = Page().WindowByName(name);
+    if (button == platform::kNoWindow) throw std::runtime_error("no " + name);
+    machine->widgets().Click(button);
+  }
+  // Lets posted work and due timers run until `done`.
+  void PumpUntil(const std::function<bool()>& done) { machine->ui().PumpUntil(done); }
+
+  fs::path root;
+  std::unique_ptr<platform::sim::SimMachine> machine;
+  std::unique_ptr<CQuillonSetupApp> application;
+  std::vector<std::string> prompts;
+};
+
+const char kFourPages[] =
+    "[DIALOGLIST]\r\nTOTAL1=4\r\nW0=welcome.lcd\r\nW1=license.lcd\r\nW2=readme.lcd\r\n"
+    "W3=complete.lcd\r\n";
+
+}  // namespace
+
+TEST_F(WizardFrameTest, PageButtonsWalkTheListAndReplacedPagesGoAway) {
+  Start(kFourPages);
+  EXPECT_EQ(Shown(), "welcome.lcd");
+  EXPECT_EQ(Page().pageIndex(), 0);
+  EXPECT_EQ(Page().pageCount(), 4);
+  platform::WindowHandle first = Page().hwnd();
+  Click("IDC_NEXT");
+  EXPECT_EQ(Shown(), "license.lcd");
+  EXPECT_EQ(Page().pageIndex(), 1);
+  // The welcome page ended its dialog and is destroyed once its click is over.
+  PumpUntil([&] { return machine->widgets().Find(first) == nullptr; });
+  Click("IDC_BACK");
+  EXPECT_EQ(Shown(), "welcome.lcd");
+  Click("IDC_BACK");
+  EXPECT_EQ(Shown(), "welcome.lcd");
+  EXPECT_EQ(frame().state().currentPageIndex, 0);
+  Click("IDC_NEXT");
+  Click("IDC_NEXT");
+  Click("IDC_NEXT");
+  EXPECT_EQ(Shown(), "complete.lcd");
+  EXPECT_EQ(Page().pageIndex(), 3);
+  PumpUntil([&] { return machine->widgets().Pages().size() == 1; });
+  // Finish ends the run through the frame's timer 4.
+  Click("IDC_FINISH");
+  EXPECT_EQ(application->Run(), 0);
+}
+
+TEST_F(WizardFrameTest, ACancellingConditionTakesTheRunToTheCompletionPage) {
+  Start(std::string(kFourPages) +
+        "[CONDITIONS]\r\nTOTAL=1\r\nA0=Stop\r\nB0=1\r\nC0===\r\nD0=1\r\nE0=license.lcd\r\n"
+        "F0=2\r\n00=ShowMessage(Not here.);\r\n01=CancelInstall();\r\n");
+  Click("IDC_NEXT");
+  ASSERT_EQ(prompts, (std::vector<std::string>{"|Not here."}));
+  EXPECT_EQ(Shown(), "complete.lcd");
+  EXPECT_EQ(Page().pageIndex(), 4);
+  EXPECT_EQ(Page().pageCount(), 4);
+  EXPECT_EQ(frame().state().skipToEnd, kSet);
+  EXPECT_EQ(frame().state().closing, kSet);
+  // The licence page was never created.
+  for (platform::WindowHandle page : machine->widgets().Pages())
+    EXPECT_NE(machine->widgets().Find(page)->text, "license.lcd");
+  Click("IDC_FINISH");
+  EXPECT_EQ(application->Run(), 0);
+}
+
+TEST_F(WizardFrameTest, AConditionThatHeldDoesNotRunAgainOnReentry) {
+  Start(std::string(kFourPages) +
+        "[CONDITIONS]\r\nTOTAL=2\r\nA0=Hi\r\nB0=<ProductName>\r\nC0===\r\nD0=Tallyo Notes\r\n"
+        "E0=license.lcd\r\nF0=1\r\n00=ShowMessage(Hello.);\r\n"
+        "A1=Never\r\nB1=1\r\nC1=<=\r\nD1=1\r\nE1=license.lcd\r\nF1=1\r\n10=CancelInstall();\r\n");
+  Click("IDC_NEXT");
+  Click("IDC_BACK");
+  Click("IDC_NEXT");
+  EXPECT_EQ(Shown(), "license.lcd");
+  EXPECT_EQ(prompts, (std::vector<std::string>{"|Hello."}));
+  EXPECT_NE(frame().state().closing, kSet);
+}
+
+TEST_F(WizardFrameTest, HiddenRunStartsOnAHiddenProgressPageThenShowsTheList) {
+  Start(std::string(kFourPages) + "[BUILDING]\r\n2=Yes\r\n");
+  EXPECT_EQ(Page().layoutName(), "progress.lcd");
+  EXPECT_EQ(Shown(), "(hidden)");
+  EXPECT_EQ(Page().pageIndex(), -1);
+  EXPECT_EQ(Page().pageCount(), 50);
+  EXPECT_EQ(frame().state().hiddenRun, kHiddenRunStarted);
+  // Without an installation run the progress page moves on by itself.
+  PumpUntil([&] { return Page().layoutName() != "progress.lcd"; });
+  EXPECT_EQ(Shown(), "license.lcd");
+}
+
+TEST_F(WizardFrameTest, TheProgressPageRunsTheInstallationHookOnce) {
+  Start("[DIALOGLIST]\r\nTOTAL1=3\r\nW0=ready.lcd\r\nW1=progress.lcd\r\nW2=complete.lcd\r\n");
+  int runs = 0;
+  frame().SetInstallationRun([&] {
+    ++runs;
+    EXPECT_EQ(Shown(), "progress.lcd");
+    frame().ShowNextPage();
+  });
+  Click("IDC_NEXT");
+  EXPECT_EQ(Shown(), "progress.lcd");
+  PumpUntil([&] { return Page().layoutName() == "complete.lcd"; });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Shown(), "complete.lcd");
+}
+
+TEST_F(WizardFrameTest, AConfirmedCancelEndsTheProcessWithoutEnteringTheNextPage) {
+  Start(std::string(kFourPages) +
+        "[CONDITIONS]\r\nTOTAL=1\r\nA0=Hi\r\nB0=1\r\nC0===\r\nD0=1\r\nE0=license.lcd\r\n"
+        "F0=1\r\n00=ShowMessage(Entered.);\r\n");
+  machine->widgets().SetDialogAnswerer(
+      [](const platform::DialogSpec&) { return std::optional<int>(platform::kIdOk); });
+  EXPECT_THROW(Click("IDCANCEL"), Terminated);
+  EXPECT_EQ(frame().state().userCancelled, 1);
+  EXPECT_EQ(frame().state().cancelConfirmed, kSet);
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(Page().layoutName(), "welcome.lcd");
+}
