@@ -145,7 +145,8 @@ void CMainFrame::CloseCurrentPage() {
 }
 
 void CMainFrame::RetirePage(std::unique_ptr<pages::CImageWindow> page) {
-  page->EndDialog(platform::kIdOk);
+  if (!page->ended()) page->EndDialog(platform::kIdOk);
+  // A page that is gone starts nothing any more.
   platform_.ui.KillTimers(page.get());
   pages::CImageWindow* retired = page.get();
   retiredPages_.push_back(std::move(page));
