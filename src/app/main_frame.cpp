@@ -114,16 +114,23 @@ int CMainFrame::StartSetup() {
 
 void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
                               pages::CImageWindow&, const std::string& layoutName) {
+  PageCall call(*this);
   sequence_.OnPageAction(clickCode, name, layoutName);
 }
 
 void CMainFrame::RunInstallation() {
+  PageCall call(*this);
   if (installationRun_) {
     installationRun_();
     return;
   }
   LogEvent("No installation run in this build: the progress page moves on");
   ShowNextPage();
+}
+
+CMainFrame::PageCall::~PageCall() {
+  // The calling page is off the stack once the outermost call is over.
+  if (--frame_.pageCalls_ == 0 && !frame_.retiredPages_.empty()) frame_.PostRetiredCleanUp();
 }
 
 void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, bool shown) {
@@ -148,12 +155,17 @@ void CMainFrame::RetirePage(std::unique_ptr<pages::CImageWindow> page) {
   if (!page->ended()) page->EndDialog(platform::kIdOk);
   // A page that is gone starts nothing any more.
   platform_.ui.KillTimers(page.get());
-  pages::CImageWindow* retired = page.get();
   retiredPages_.push_back(std::move(page));
+  PostRetiredCleanUp();
+}
+
+void CMainFrame::PostRetiredCleanUp() {
   std::weak_ptr<bool> alive = alive_;
-  platform_.ui.Post([this, alive, retired] {
-    if (alive.expired()) return;
-    std::erase_if(retiredPages_, [&](const auto& p) { return p.get() == retired; });
+  platform_.ui.Post([this, alive] {
+    // An installation run pumps messages while its progress page waits on
+    // the stack: nothing retired goes before the page's call is over.
+    if (alive.expired() || pageCalls_ > 0) return;
+    retiredPages_.clear();
   });
 }
 

@@ -108,6 +108,13 @@ class CMainFrame : public platform::TimerOwner,
   void RunFinishing() override;
   // A replaced page may still be on the call stack: it goes later.
   void RetirePage(std::unique_ptr<pages::CImageWindow> page);
+  void PostRetiredCleanUp();
+  // Counts the calls a page makes into the frame while they last.
+  struct PageCall {
+    explicit PageCall(CMainFrame& frame) : frame_(frame) { ++frame_.pageCalls_; }
+    ~PageCall();
+    CMainFrame& frame_;
+  };
   // Condition actions.
   void CancelSetup() override;
   void ShowMessage(const std::string& text) override;
@@ -130,6 +137,7 @@ class CMainFrame : public platform::TimerOwner,
   std::unique_ptr<pages::CImageWindow> page_;
   pages::CImageWindow* currentPage_ = nullptr;
   std::vector<std::unique_ptr<pages::CImageWindow>> retiredPages_;
+  int pageCalls_ = 0;
   // Posted clean-ups check this, so they do nothing after the frame went.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::FontSpec font_{"MS Sans Serif", 8, false, false, false};

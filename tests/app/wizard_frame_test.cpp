@@ -188,16 +188,25 @@ TEST_F(WizardFrameTest, HiddenRunStartsOnAHiddenProgressPageThenShowsTheList) {
 TEST_F(WizardFrameTest, TheProgressPageRunsTheInstallationHookOnce) {
   Start("[DIALOGLIST]\r\nTOTAL1=3\r\nW0=ready.lcd\r\nW1=progress.lcd\r\nW2=complete.lcd\r\n");
   int runs = 0;
+  platform::WindowHandle progress = platform::kNoWindow;
   frame().SetInstallationRun([&] {
     ++runs;
     EXPECT_EQ(Shown(), "progress.lcd");
+    progress = Page().hwnd();
     frame().ShowNextPage();
+    // The run pumps messages as it waits; the progress page is still on
+    // the stack and must outlive this call.
+    bool pumped = false;
+    machine->ui().Post([&] { pumped = true; });
+    PumpUntil([&] { return pumped; });
+    EXPECT_NE(machine->widgets().Find(progress), nullptr);
   });
   Click("IDC_NEXT");
   EXPECT_EQ(Shown(), "progress.lcd");
   PumpUntil([&] { return Page().layoutName() == "complete.lcd"; });
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(Shown(), "complete.lcd");
+  PumpUntil([&] { return machine->widgets().Find(progress) == nullptr; });
 }
 
 TEST_F(WizardFrameTest, AConfirmedCancelEndsTheProcessWithoutEnteringTheNextPage) {
