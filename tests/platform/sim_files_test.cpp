@@ -106,3 +106,29 @@ TEST_F(SimFilesTest, DamagedAttributeTableIsReportedWithItsLine) {
   EXPECT_FALSE(files->LoadAttributes(&error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
+
+TEST_F(SimFilesTest, MovingAFolderCarriesTheAttributesOfItsContents) {
+  simtest::WriteText(scratch / "c/old/sub/f.txt", "x");
+  ASSERT_TRUE(files->SetAttributes("C:\\old\\sub\\f.txt", kAttrReadOnly));
+  ASSERT_TRUE(files->SetAttributes("C:\\old\\sub", kAttrHidden));
+  ASSERT_TRUE(files->Move("C:\\old", "C:\\new"));
+  EXPECT_EQ(files->GetAttributes("C:\\new\\sub\\f.txt"), kAttrReadOnly);
+  EXPECT_EQ(files->GetAttributes("C:\\new\\sub"), kAttrDirectory | kAttrHidden);
+  simtest::WriteText(scratch / "c/old/sub/f.txt", "y");  // a new file at the old place
+  EXPECT_EQ(files->GetAttributes("C:\\old\\sub\\f.txt"), kAttrArchive);
+}
+
+TEST_F(SimFilesTest, PlainFilesLeaveTheAttributeTableAlone) {
+  simtest::WriteText(scratch / "d/plain.txt", "x");
+  for (int i = 0; i < 50; ++i)
+    ASSERT_TRUE(files->Copy("D:\\plain.txt", "C:\\copy" + std::to_string(i) + ".txt", false));
+  ASSERT_TRUE(files->SetAttributes("C:\\copy0.txt", kAttrArchive));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "attributes.txt"));
+  ASSERT_TRUE(files->SetAttributes("C:\\copy1.txt", kAttrReadOnly));
+  EXPECT_TRUE(std::filesystem::exists(scratch / "attributes.txt"));
+  // "Normal" clears the archive bit too, so it is worth keeping.
+  ASSERT_TRUE(files->SetAttributes("C:\\copy1.txt", kAttrNormal));
+  EXPECT_EQ(files->GetAttributes("C:\\copy1.txt"), kAttrNormal);
+  ASSERT_TRUE(files->SetAttributes("C:\\copy1.txt", kAttrArchive));
+  EXPECT_EQ(simtest::ReadText(scratch / "attributes.txt"), "");
+}

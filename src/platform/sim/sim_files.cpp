@@ -116,12 +116,46 @@ uint32_t SimFiles::StoredAttributes(const std::string& normalized, bool isDirect
   uint32_t bits =
       it != attributes_.end() ? it->second : (isDirectory ? 0u : uint32_t{kAttrArchive});
   if (isDirectory) bits |= kAttrDirectory;
+  // A file with no attribute at all reports itself as normal.
+  if (bits == 0) bits = kAttrNormal;
   return bits;
 }
 
-void SimFiles::StoreAttributes(const std::string& normalized, uint32_t attributes) {
+void SimFiles::StoreAttributes(const std::string& normalized, uint32_t attributes,
+                               bool isDirectory) {
   std::lock_guard<std::mutex> lock(mutex_);
-  attributes_[Lower(normalized)] = attributes & kStoredBits;
+  // Only what differs from the host's default is kept, and the table is
+  // rewritten only when it changes: installing thousands of plain files
+  // must not rewrite it thousands of times.
+  uint32_t bits = attributes & kStoredBits;
+  uint32_t plain = isDirectory ? 0u : uint32_t{kAttrArchive};
+  std::string key = Lower(normalized);
+  auto it = attributes_.find(key);
+  if (bits == plain) {
+    if (it == attributes_.end()) return;
+    attributes_.erase(it);
+  } else {
+    if (it != attributes_.end() && it->second == bits) return;
+    attributes_[key] = bits;
+  }
+  SaveAttributes();
+}
+
+void SimFiles::RenameAttributes(const std::string& from, const std::string& to) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string source = Lower(from), target = Lower(to);
+  std::map<std::string, uint32_t> moved;
+  for (auto it = attributes_.begin(); it != attributes_.end();) {
+    const std::string& key = it->first;
+    if (key == source || key.compare(0, source.size() + 1, source + "\\") == 0) {
+      moved[target + key.substr(source.size())] = it->second;
+      it = attributes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (moved.empty()) return;
+  for (const auto& [key, bits] : moved) attributes_[key] = bits;
   SaveAttributes();
 }
 
@@ -152,7 +186,9 @@ bool SimFiles::SetAttributes(const std::string& path, uint32_t attributes) {
   std::string normalized = Normalize(path);
   if (GetAttributes(normalized) == kInvalidAttributes) return false;
   // FILE_ATTRIBUTE_NORMAL alone means "no attributes".
-  StoreAttributes(normalized, attributes == kAttrNormal ? 0 : attributes);
+  uint32_t current = GetAttributes(normalized);
+  StoreAttributes(normalized, attributes == kAttrNormal ? 0 : attributes,
+                  (current & kAttrDirectory) != 0);
   return true;
 }
 
@@ -221,7 +257,7 @@ bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfE
   if (ec) return false;
   FileTime time;
   if (GetLastWriteTime(source, &time)) SetLastWriteTime(target, time);
-  StoreAttributes(target, (sourceAttributes & kStoredBits) | kAttrArchive);
+  StoreAttributes(target, (sourceAttributes & kStoredBits) | kAttrArchive, false);
   return true;
 }
 
@@ -234,8 +270,9 @@ bool SimFiles::Move(const std::string& from, const std::string& to) {
   std::error_code ec;
   std::filesystem::rename(*map_.ToHost(source), *map_.ToHost(target), ec);
   if (ec) return false;
-  ForgetAttributes(source, true);
-  StoreAttributes(target, sourceAttributes);
+  // A moved folder takes the attributes of everything inside it along.
+  ForgetAttributes(target, true);
+  RenameAttributes(source, target);
   return true;
 }
 

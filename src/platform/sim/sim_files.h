@@ -41,7 +41,8 @@ class SimFiles : public Files {
 
  private:
   uint32_t StoredAttributes(const std::string& normalized, bool isDirectory) const;
-  void StoreAttributes(const std::string& normalized, uint32_t attributes);
+  void StoreAttributes(const std::string& normalized, uint32_t attributes, bool isDirectory);
+  void RenameAttributes(const std::string& from, const std::string& to);
   void ForgetAttributes(const std::string& normalized, bool withChildren);
   void SaveAttributes();
 
