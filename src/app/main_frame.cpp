@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/installation_run.h"
+#include "app/progress_reporter.h"
 #include "app/run_folders.h"
 #include "app/setup_data.h"
+#include "archive/compress.h"
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
 
@@ -92,6 +95,7 @@ int CMainFrame::StartSetup() {
   features_.LoadMinimalFeatures(platform_.profile, state_.scriptFile, Logger());
   state_.featureCount = static_cast<int32_t>(features_.size());
   LogEvent("a9");
+  RunStartPage();
   LogEvent("a10");
   LogEvent("a11");
   LogEvent("a12");
@@ -118,14 +122,53 @@ void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
   sequence_.OnPageAction(clickCode, name, layoutName);
 }
 
+void CMainFrame::RunStartPage() {
+  // Entering the start page runs its conditions (there are no file actions
+  // in this build).
+  RunPageConditions("start.lcd");
+  if (state_.diskImageMedia == kSet) return;  // support files are read from the media
+  LogEvent("START INSTALL NOW");
+  OpenPage("start.lcd", -1, 50, state_.hiddenRun != kSet);
+  archive::CompressMedia media;
+  media.setupFolder = state_.setupFolder;
+  media.tempFolder = state_.tempFolder;
+  media.runFolder = state_.runFolder;
+  media.installFolder = state_.product.publishedInstallDir;
+  media.splitBuild = state_.splitBuild;
+  media.decryptedPayload = state_.decryptedPayload;
+  archive::CCompress compress(archive::CompressServices::From(platform_, Logger()), media);
+  ProgressReporter progress(platform_.widgets, currentPage_);
+  compress.SetProgressWindow(&progress);
+  if (!compress.UnCompress()) TerminateSelf();
+  LogEvent("DESCOMPACTOU");
+  if (state_.splashShown == kSet) {
+    LogEvent("PULA =255");
+    state_.splashRelease = kSet;
+    platform_.ui.SetTimer(this, kTimerAfterStartPage, 1000);
+  } else {
+    LogEvent("TerminarJanela");
+    CloseCurrentPage();
+  }
+}
+
 void CMainFrame::RunInstallation() {
   PageCall call(*this);
   if (installationRun_) {
     installationRun_();
     return;
   }
-  LogEvent("No installation run in this build: the progress page moves on");
-  ShowNextPage();
+  // The run state goes to a fresh engine; the progress page shows its
+  // status and counts its files.
+  ProgressReporter progress(platform_.widgets, currentPage_);
+  InstallationInputs inputs{platform_,  state_,      folders_,
+                            variables_, conditions_, features_,
+                            &progress,  Logger(),    [this] { return state_.userCancelled == 1; }};
+  InstallationFollowUps next;
+  next.showCompletePage = [this] { ShowCompletePage(); };
+  next.showNextPage = [this] { ShowNextPage(); };
+  next.runFinishing = [this] { RunFinishing(); };
+  next.showMergeModulesPage = [this] { ShowNextPage(); };
+  app::RunInstallation(inputs, next);
 }
 
 CMainFrame::PageCall::~PageCall() {

@@ -105,6 +105,8 @@ class CMainFrame : public platform::TimerOwner,
   void OpenPage(const std::string& layoutName, int index, int count, bool shown) override;
   void CloseCurrentPage() override;
   void RunPageConditions(const std::string& layoutName) override;
+  // The installation-start page while the support files are unpacked.
+  void RunStartPage();
   void RunFinishing() override;
   // A replaced page may still be on the call stack: it goes later.
   void RetirePage(std::unique_ptr<pages::CImageWindow> page);

@@ -120,11 +120,12 @@ const char kForward[] =
 TEST_F(DemoWalkTest, WalksEveryPageForwardToFinish) {
   ASSERT_EQ(Walk(kForward), 0) << err;
   const std::vector<std::string> want = {
-      "00-welcome.txt",     "01-license.txt",  "02-readme.txt",      "03-license.txt",
-      "04-readme.txt",      "05-customer.txt", "06-destination.txt", "07-setuptype.txt",
-      "08-customsetup.txt", "09-ready.txt",    "10-progress.txt",    "11-complete.txt"};
+      "00-start.txt",     "01-welcome.txt",     "02-license.txt",  "03-readme.txt",
+      "04-license.txt",   "05-readme.txt",      "06-customer.txt", "07-destination.txt",
+      "08-setuptype.txt", "09-customsetup.txt", "10-ready.txt",    "11-progress.txt",
+      "12-complete.txt"};
   EXPECT_EQ(Dumps(), want);
-  std::string license = ReadFile(root / "dumps" / "01-license.txt");
+  std::string license = ReadFile(root / "dumps" / "02-license.txt");
   EXPECT_EQ(license.rfind("page license.lcd \"Tallyo Notes 2.4.1 - Setup\"", 0), 0u) << license;
   EXPECT_NE(license.find("IDC_NEXT BUTTON"), std::string::npos);
 
@@ -136,11 +137,15 @@ TEST_F(DemoWalkTest, WalksEveryPageForwardToFinish) {
   EXPECT_EQ(at[2], "D:\\theme\\");
   EXPECT_EQ(at[3], "SAINDO");
   EXPECT_EQ(at[4], "15");
-  // The progress page passes on while the installation run is missing;
-  // Finish ends the run through timer 4.
-  EXPECT_NE(std::find(events.begin(), events.end(),
-                      "No installation run in this build: the progress page moves on"),
-            events.end());
+  // The progress page ran the installation: the engine came back ("f1")
+  // and the wizard moved on to the next page ("f4"); the product's files
+  // are on drive C:. Finish ends the run through timer 4.
+  EXPECT_NE(std::find(events.begin(), events.end(), "f1"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "f4"), events.end());
+  bool installed = false;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "machine" / "drives" / "c"))
+    installed = installed || entry.path().filename() == "tallyo.exe";
+  EXPECT_TRUE(installed);
   ASSERT_GE(events.size(), 3u);
   EXPECT_EQ(events[events.size() - 2], "timer 4");
   EXPECT_EQ(events.back(), "SAI");
@@ -168,7 +173,8 @@ TEST_F(DemoWalkTest, ConfirmedCancelEndsTheRunAtOnce) {
             1)
       << err;
   // The page after the one cancelled on never appeared.
-  EXPECT_EQ(Dumps(), (std::vector<std::string>{"00-welcome.txt", "01-license.txt"}));
+  EXPECT_EQ(Dumps(),
+            (std::vector<std::string>{"00-start.txt", "01-welcome.txt", "02-license.txt"}));
 }
 
 TEST_F(DemoWalkTest, AScriptThatCannotBeReadIsABadCommandLine) {

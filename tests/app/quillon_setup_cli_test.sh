@@ -32,7 +32,8 @@ grep -q "Sorry, Quillon can't find data files." "$work/err" ||
   { echo "FAIL: missing-files message"; fails=$((fails + 1)); }
 
 # Good media with one page: nobody clicks it, so the sim stops the idle run.
-mkdir -p "$work/good/theme"
+# Disk-image media: the support files lie on the media, nothing to unpack.
+mkdir -p "$work/good/theme" "$work/good/DiskImage1"
 printf '[APPINFO]\r\na1=Demo\r\n[DIALOGLIST]\r\nTOTAL1=1\r\nW0=complete.lcd\r\n' >"$work/setup.inf"
 "$pack" encrypt "$work/setup.inf" "$work/good/setup.nsx" >/dev/null
 "$pack" encrypt "$work/setup.inf" "$work/good/data.nsx" >/dev/null

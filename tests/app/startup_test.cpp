@@ -255,13 +255,15 @@ TEST(BackgroundColor, ComponentsMapByTheirExactText) {
 }
 
 TEST_F(StartupTest, StartReadsConditionsAndFeaturesAndExpandsWithTheFrameRules) {
-  AddScript("setup.nsx",
-            "[APPINFO]\r\na1=Tallyo\r\na4=<ProgramFilesFolder>\\[ProductName]\r\n"
-            "[CONDITIONS]\r\nTOTAL=2\r\nA0=IsXP\r\nB0=<WindowsFolder>\r\nC0===\r\nD0=C:\\WINDOWS\r\n"
-            "A1=Never\r\nB1=1\r\nC1=>\r\nD1=2\r\n"
-            "[SETUPTYPE]\r\nTOTAL=2\r\n0=Core\r\n1=Help\r\n"
-            "[SETUPTYPEKEYS]\r\nTOTAL=2\r\n0=Setup Types\\Minimal\\Core\r\n"
-            "1=Setup Types\\Typical\\Help\r\n");
+  fs::create_directories(root / "media" / "DiskImage1");  // nothing to unpack at the start
+  AddScript(
+      "setup.nsx",
+      "[APPINFO]\r\na1=Tallyo\r\na4=<ProgramFilesFolder>\\[ProductName]\r\n"
+      "[CONDITIONS]\r\nTOTAL=2\r\nA0=IsXP\r\nB0=<WindowsFolder>\r\nC0===\r\nD0=C:\\WINDOWS\r\n"
+      "A1=Never\r\nB1=1\r\nC1=>\r\nD1=2\r\n"
+      "[SETUPTYPE]\r\nTOTAL=2\r\n0=Core\r\n1=Help\r\n"
+      "[SETUPTYPEKEYS]\r\nTOTAL=2\r\n0=Setup Types\\Minimal\\Core\r\n"
+      "1=Setup Types\\Typical\\Help\r\n");
   AddScript("data.nsx", "");
   auto& m = Machine();
   CQuillonSetupApp application(m.platform());
@@ -276,4 +278,13 @@ TEST_F(StartupTest, StartReadsConditionsAndFeaturesAndExpandsWithTheFrameRules) 
   EXPECT_EQ(frame.features().minimalList(), "Core;");
   EXPECT_TRUE(frame.features().InMinimalList("Core"));
   EXPECT_FALSE(frame.features().InMinimalList("Help"));
+}
+
+TEST_F(StartupTest, CompressedMediaWithoutItsPayloadEndsAtTheStartPage) {
+  AddScript("setup.nsx", "[APPINFO]\r\na1=Tallyo\r\n");
+  AddScript("data.nsx", "");
+  auto& m = Machine();
+  CQuillonSetupApp application(m.platform());
+  // No file1.cab and no DiskImage1: the support files cannot be unpacked.
+  EXPECT_THROW(application.InitInstance(), Terminated);
 }

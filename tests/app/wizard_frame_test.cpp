@@ -52,6 +52,8 @@ class WizardFrameTest : public ::testing::Test {
                 ButtonPage(page, {"IDC_BACK", "IDC_NEXT", "IDCANCEL"}));
     WriteFile(root / "media" / "theme" / "progress.lcd", ButtonPage("progress", {"IDCANCEL"}));
     WriteFile(root / "media" / "theme" / "complete.lcd", ButtonPage("complete", {"IDC_FINISH"}));
+    // Disk-image media: the support files lie on the media, nothing to unpack.
+    fs::create_directories(root / "media" / "DiskImage1");
   }
   void TearDown() override {
     application.reset();
@@ -180,7 +182,8 @@ TEST_F(WizardFrameTest, HiddenRunStartsOnAHiddenProgressPageThenShowsTheList) {
   EXPECT_EQ(Page().pageIndex(), -1);
   EXPECT_EQ(Page().pageCount(), 50);
   EXPECT_EQ(frame().state().hiddenRun, kHiddenRunStarted);
-  // Without an installation run the progress page moves on by itself.
+  // An installation run that moves on shows the list from its start.
+  frame().SetInstallationRun([&] { frame().ShowNextPage(); });
   PumpUntil([&] { return Page().layoutName() != "progress.lcd"; });
   EXPECT_EQ(Shown(), "license.lcd");
 }
