@@ -167,7 +167,9 @@ if [ -x "$src/tests/wine/ini/compare.sh" ] && [ -f "$win/tests/wine/ini/ini_prob
 fi
 
 # setup.exe beside the demo media: the start sequence runs its checkpoints in
-# order and the run ends normally where the first page would appear.
+# order, unpacks the support files on the start page and reaches the first
+# wizard page ("15"). Page windows are not drawn on Windows yet, so the run
+# waits there and is ended by the test.
 demo_media() {
   if [ ! -f "$work/demo/setup.nsx" ]; then
     "$host/tools/pack/quillon-pack" build "$src/examples/demo" "$work/demo" >/dev/null || return 1
@@ -179,17 +181,21 @@ setup_start_checkpoints() {
   local log="$work/events-start.txt" prompts="$work/prompts-start.txt"
   rm -f "$prompts"
   start_monitor "$log" || return 1
-  (cd "$work/demo" && QUILLON_PROMPT_LOG=$(winepath -w "$prompts") timeout 120 wine setup.exe)
-  local status=$?
+  (cd "$work/demo" && QUILLON_PROMPT_LOG=$(winepath -w "$prompts") timeout 120 wine setup.exe) &
+  local pid=$!
+  for _ in $(seq 1 600); do
+    grep -q -- '-15\*$' "$log" 2>/dev/null && break
+    sleep 0.2
+  done
+  wine taskkill /f /im setup.exe >/dev/null 2>&1
+  wait "$pid"
   stop_monitor
-  cat "$log"
-  echo "exit status $status"
-  [ "$status" -eq 0 ] || return 1
   [ ! -s "$prompts" ] || { echo "unexpected prompts:"; cat "$prompts"; return 1; }
   local checkpoints
-  checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$log" | tr '\n' ' ')
-  [ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 15 " ] ||
-    { echo "checkpoints: $checkpoints"; return 1; }
+  checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$log" |
+    grep -E '^([0-9]+|a[0-9]+|START INSTALL NOW|DESCOMPACTOU|TerminarJanela|SAINDO)$' | tr '\n' ' ')
+  echo "$checkpoints"
+  [ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 START INSTALL NOW DESCOMPACTOU TerminarJanela a10 a11 a12 13 14 SAINDO 15 " ]
 }
 check setup_start_checkpoints setup_start_checkpoints
 
