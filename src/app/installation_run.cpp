@@ -49,7 +49,10 @@ int RunInstallation(InstallationInputs inputs, const InstallationFollowUps& next
   {
     engine::CQNEngine engine(inputs.platform, MakeEngineRunState(inputs), inputs.page,
                              inputs.logEvent);
-    engine.SetActions(std::move(actions));
+    // The engine's own actions stay unless the caller replaces them.
+    if (actions.shortcuts || actions.iniEntries || actions.associations || actions.environment ||
+        actions.services)
+      engine.SetActions(std::move(actions));
     engine.StartCopyNow();
     skipToEnd = engine.skipToEnd();
   }

@@ -143,9 +143,15 @@ TEST_F(DemoWalkTest, WalksEveryPageForwardToFinish) {
   EXPECT_NE(std::find(events.begin(), events.end(), "f1"), events.end());
   EXPECT_NE(std::find(events.begin(), events.end(), "f4"), events.end());
   bool installed = false;
-  for (const auto& entry : fs::recursive_directory_iterator(root / "machine" / "drives" / "c"))
+  std::string uninstallLog;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "machine" / "drives" / "c")) {
     installed = installed || entry.path().filename() == "tallyo.exe";
+    if (entry.path().filename() == "uninstall.log") uninstallLog = ReadFile(entry.path());
+  }
   EXPECT_TRUE(installed);
+  // Every kind of action of the demo ran, not only the file copy.
+  for (const char* kind : {"FILE=", "SHORTCUT=", "REGVAL=", "DIR="})
+    EXPECT_NE(uninstallLog.find(std::string("\r\n") + kind), std::string::npos) << kind;
   ASSERT_GE(events.size(), 3u);
   EXPECT_EQ(events[events.size() - 2], "timer 4");
   EXPECT_EQ(events.back(), "SAI");
