@@ -1,6 +1,7 @@
 #include "platform/sim/path_map.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <vector>
@@ -30,6 +31,10 @@ std::vector<std::string> SplitComponents(const std::string& rest) {
 
 // The on-disk name of `name` inside `folder`, when one matches without case.
 std::optional<std::string> FindOnDisk(const std::string& folder, const std::string& name) {
+  // The name as written is the common case and costs one lookup; only a
+  // miss needs the folder scanned for another case.
+  struct stat st;
+  if (lstat((folder + "/" + name).c_str(), &st) == 0) return name;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> found;
