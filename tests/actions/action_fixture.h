@@ -21,6 +21,7 @@
 #include "engine/os_name.h"
 #include "engine/script_variables.h"
 #include "platform/sim/sim_machine.h"
+#include "support/scratch_machine.h"
 
 namespace actiontest {
 
@@ -48,22 +49,8 @@ class ActionFixture {
   static constexpr const char* kSource = "C:\\qnrun\\src\\";
 
   explicit ActionFixture(const std::string& profile = "xp") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("qn-actions-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "media");
-    platform::sim::MachineOptions options;
-    options.machineDir = (root_ / "machine").string();
-    options.mediaDir = (root_ / "media").string();
-    options.profile = profile;
-    std::string error;
-    machine_ = platform::sim::SimMachine::Open(options, &error);
-    if (!machine_) {
-      ADD_FAILURE() << profile << ": " << error;
-      return;
-    }
+    machine_ = testsupport::OpenScratchMachine("qn-actions", profile, &root_);
+    if (!machine_) return;
     platform::Platform& p = machine_->platform();
     engine::FolderLoadReport report;
     folders_ = engine::LoadMachineFolders(p, true, &report);

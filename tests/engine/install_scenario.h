@@ -20,6 +20,7 @@
 #include "engine/folder_path.h"
 #include "engine/uninstall_registration.h"
 #include "platform/sim/sim_machine.h"
+#include "support/scratch_machine.h"
 
 namespace enginetest {
 
@@ -54,22 +55,8 @@ class InstallScenario {
   static constexpr const char* kRunFolderName = "qn101500";
 
   explicit InstallScenario(const std::string& profile = "xp") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("qn-install-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "media");
-    platform::sim::MachineOptions options;
-    options.machineDir = (root_ / "machine").string();
-    options.mediaDir = (root_ / "media").string();
-    options.profile = profile;
-    std::string error;
-    machine_ = platform::sim::SimMachine::Open(options, &error);
-    if (!machine_) {
-      ADD_FAILURE() << error;
-      return;
-    }
+    machine_ = testsupport::OpenScratchMachine("qn-install", profile, &root_);
+    if (!machine_) return;
     state.folders = engine::LoadMachineFolders(platform(), true, nullptr);
     state.folders.productName = "Test Product";
     state.folders.productCode = kProductCode;
