@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
           return pilot->AnswerBox(caption, text, type);
         });
     machine->widgets().SetDialogAnswerer(
-        [&](const platform::DialogSpec& spec) { return pilot->AnswerDialog(spec); });
+        [&](const platform::DialogSpec& dialog) { return pilot->AnswerDialog(dialog); });
     pilot->Start();
   }
 
