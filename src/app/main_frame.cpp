@@ -82,6 +82,7 @@ int CMainFrame::ResumeAfterPassword() {
 
 int CMainFrame::StartSetup() {
   LogEvent("1");
+  OpenSplash();
   LogEvent("2");
   LogEvent("3");
   LogEvent("4");
@@ -97,6 +98,7 @@ int CMainFrame::StartSetup() {
   LogEvent("a9");
   RunStartPage();
   LogEvent("a10");
+  background_.PrepareBackground(state_, [this](const std::string& t) { return ExpandMacros(t); });
   LogEvent("a11");
   LogEvent("a12");
   LogEvent("13");
@@ -114,6 +116,18 @@ int CMainFrame::StartSetup() {
   }
   LogEvent("17");
   return 0;
+}
+
+void CMainFrame::OpenSplash() {
+  const std::string& script = state_.scriptFile;
+  if (platform_.profile.Read(script, "SPLASH", "a1") != "Yes" &&
+      platform_.profile.Read(script, "SPLASH", "a5") != "Yes")
+    return;
+  pages::SplashSettings settings{state_.setupFolder, script, state_.diskImageMedia == kSet};
+  splash_ = std::make_unique<pages::CSplash>(platform_, settings, state_.splashDone,
+                                             state_.splashRelease);
+  splash_->Setup();
+  state_.splashShown = kSet;
 }
 
 void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,

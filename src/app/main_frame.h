@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/background.h"
 #include "app/event_log.h"
 #include "app/features.h"
 #include "app/page_sequence.h"
@@ -22,6 +23,7 @@
 #include "engine/script_variables.h"
 #include "pages/image_window.h"
 #include "pages/page_driver.h"
+#include "pages/splash.h"
 #include "platform/platform.h"
 
 namespace app {
@@ -87,6 +89,9 @@ class CMainFrame : public platform::TimerOwner,
   engine::FolderSet& folders() { return folders_; }
   const engine::ConditionTable& conditions() const { return conditions_; }
   FeatureTable& features() { return features_; }
+  const CBackground& background() const { return background_; }
+  // The start-up splash while it lasts; null when the script shows none.
+  pages::CSplash* splash() const { return splash_.get(); }
   engine::ScriptVariables& variables() { return variables_; }
 
   static constexpr uint32_t kTimerAfterStartPage = 1;
@@ -105,6 +110,8 @@ class CMainFrame : public platform::TimerOwner,
   void OpenPage(const std::string& layoutName, int index, int count, bool shown) override;
   void CloseCurrentPage() override;
   void RunPageConditions(const std::string& layoutName) override;
+  // Opens the splash when SPLASH asks for a picture or a sound.
+  void OpenSplash();
   // The installation-start page while the support files are unpacked.
   void RunStartPage();
   void RunFinishing() override;
@@ -136,6 +143,8 @@ class CMainFrame : public platform::TimerOwner,
   // Conditions whose actions ran once already, by table position.
   std::bitset<engine::ConditionTable::kMaxRecords> conditionFired_;
   PageSequence sequence_{state_, *this};
+  std::unique_ptr<pages::CSplash> splash_;
+  CBackground background_{platform_};
   std::unique_ptr<pages::CImageWindow> page_;
   pages::CImageWindow* currentPage_ = nullptr;
   std::vector<std::unique_ptr<pages::CImageWindow>> retiredPages_;

@@ -135,12 +135,4 @@ std::string ResolveResourceDir(const SetupState& state, const std::string& path,
   return state.setupFolder + "DiskImage1" + rest;
 }
 
-int BackgroundColorComponent(const std::string& text) {
-  if (text == "0x00") return 0;
-  if (text == "0xFF") return 255;
-  if (text == "0x80") return 128;
-  if (text == "0xC0") return 192;
-  return 0;
-}
-
 }  // namespace app

@@ -42,7 +42,4 @@ void ReadProductSettings(platform::Platform& platform, SetupState& state,
 std::string ResolveResourceDir(const SetupState& state, const std::string& path,
                                const Expander& expand);
 
-// Maps one background colour component by its exact text.
-int BackgroundColorComponent(const std::string& text);
-
 }  // namespace app

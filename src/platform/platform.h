@@ -1,6 +1,7 @@
 // The services the portable code receives: one context per run.
 #pragma once
 
+#include "platform/backdrop.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -25,6 +26,7 @@ struct Platform {
   Shell& shell;
   ServiceManager& services;
   Widgets& widgets;
+  Backdrop& backdrop;
 };
 
 }  // namespace platform

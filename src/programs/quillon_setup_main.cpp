@@ -204,8 +204,9 @@ int main(int argc, char** argv) {
         << pages::DumpPage(*page);
   });
   platform::Platform base = machine->platform();
-  platform::Platform platform{base.files,  base.profile, base.registry, base.system,   base.process,
-                              base.events, base.ui,      base.shell,    base.services, widgets};
+  platform::Platform platform{base.files,    base.profile, base.registry, base.system,
+                              base.process,  base.events,  base.ui,       base.shell,
+                              base.services, widgets,      base.backdrop};
 
   std::optional<pages::Autopilot> pilot;
   if (!autopilotFile.empty()) {

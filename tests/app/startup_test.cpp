@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/background.h"
 #include "app/main_frame.h"
 #include "app/quillon_setup_app.h"
 #include "app/run_folders.h"
@@ -287,4 +288,39 @@ TEST_F(StartupTest, CompressedMediaWithoutItsPayloadEndsAtTheStartPage) {
   CQuillonSetupApp application(m.platform());
   // No file1.cab and no DiskImage1: the support files cannot be unpacked.
   EXPECT_THROW(application.InitInstance(), Terminated);
+}
+
+TEST_F(StartupTest, SplashOnDiskImageMediaHandsOverToTheFirstPageThroughTimer3) {
+  fs::create_directories(root / "media" / "DiskImage1");
+  WriteFile(root / "media" / "setup.bmp", std::string("BM") + std::string(52, '\0'));
+  AddScript("setup.nsx",
+            "[SPLASH]\r\na1=Yes\r\na2=splash.bmp\r\na3=2\r\n[BACKGROUND]\r\n0=1\r\n1=Tallyo\r\n"
+            "[DIALOGLIST]\r\nTOTAL1=1\r\nW0=welcome.lcd\r\n");
+  AddScript("data.nsx", "");
+  auto& m = Machine();
+  CQuillonSetupApp application(m.platform());
+  ASSERT_TRUE(application.InitInstance());
+  CMainFrame& frame = *application.frame();
+  EXPECT_EQ(frame.state().splashShown, kSet);
+  ASSERT_NE(frame.splash(), nullptr);
+  EXPECT_EQ(frame.splash()->picturePath(), "D:\\setup.bmp");
+  // While the splash is up no page is shown; the background is.
+  EXPECT_EQ(frame.currentPage(), nullptr);
+  EXPECT_TRUE(m.backdrop().IsShown());
+  EXPECT_EQ(m.backdrop().texts().at(0).text, "Tallyo");
+  ASSERT_TRUE(m.ui().PumpUntil([&] { return frame.currentPage() != nullptr; }));
+  EXPECT_EQ(frame.state().splashDone, kSet);
+  EXPECT_EQ(frame.currentPage()->layoutName(), "welcome.lcd");
+}
+
+TEST_F(StartupTest, NoSplashKeysOpenNoSplash) {
+  AddScript("setup.nsx", "[SPLASH]\r\na1=yes\r\na5=No\r\n");
+  AddScript("data.nsx", "");
+  fs::create_directories(root / "media" / "DiskImage1");
+  auto& m = Machine();
+  CQuillonSetupApp application(m.platform());
+  ASSERT_TRUE(application.InitInstance());
+  EXPECT_EQ(application.frame()->splash(), nullptr);
+  EXPECT_NE(application.frame()->state().splashShown, kSet);
+  EXPECT_FALSE(m.backdrop().IsShown());
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 
 namespace platform::sim {
 
@@ -66,6 +67,19 @@ bool ReadPictureSize(const std::string& b, PictureSize* size) {
     return Accept(width ? width : 256, height ? height : 256, size);
   }
   return false;
+}
+
+bool ReadPictureFileSize(const Files& files, const std::string& path, PictureSize* size) {
+  // Every header the loader knows lies well inside the first megabyte.
+  constexpr std::streamsize kHeadBytes = 1 << 20;
+  uint32_t attributes = files.GetAttributes(path);
+  if (attributes == kInvalidAttributes || (attributes & kAttrDirectory)) return false;
+  std::ifstream in(files.NativePath(path), std::ios::binary);
+  if (!in) return false;
+  std::string head(static_cast<size_t>(kHeadBytes), '\0');
+  in.read(head.data(), kHeadBytes);
+  head.resize(static_cast<size_t>(in.gcount()));
+  return ReadPictureSize(head, size);
 }
 
 }  // namespace platform::sim

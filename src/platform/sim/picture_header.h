@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "platform/widgets.h"
 
 namespace platform::sim {
@@ -11,5 +12,9 @@ namespace platform::sim {
 // False when the bytes are none of those formats or the header is cut
 // short or names an empty or absurd size.
 bool ReadPictureSize(const std::string& bytes, PictureSize* size);
+
+// The same for a file of the machine; false when it is missing, a folder
+// or unreadable.
+bool ReadPictureFileSize(const Files& files, const std::string& path, PictureSize* size);
 
 }  // namespace platform::sim

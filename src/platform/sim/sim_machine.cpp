@@ -152,8 +152,9 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
       shell_(std::make_unique<SimShell>(system_->config(), *files_, *process_)),
       services_(std::make_unique<SimServices>(*registry_)),
       widgets_(std::make_unique<SimWidgets>(*ui_, *files_)),
-      platform_{*files_,  *profile_, *registry_, *system_,   *process_,
-                *events_, *ui_,      *shell_,    *services_, *widgets_} {
+      backdrop_(std::make_unique<SimBackdrop>(*system_, *files_, widgets_->CaptionHeight())),
+      platform_{*files_, *profile_, *registry_, *system_,  *process_, *events_,
+                *ui_,    *shell_,   *services_, *widgets_, *backdrop_} {
   ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
     process_->RecordCloseRequest(className);
   });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sim/sim_backdrop.h"
 #include "platform/sim/sim_events.h"
 #include "platform/sim/sim_files.h"
 #include "platform/sim/sim_process.h"
@@ -40,6 +41,7 @@ class SimMachine {
   SimRegistry& registry() { return *registry_; }
   SimProcess& process() { return *process_; }
   SimWidgets& widgets() { return *widgets_; }
+  SimBackdrop& backdrop() { return *backdrop_; }
   const std::string& folder() const { return folder_; }
   // The Windows path of the media folder, e.g. "D:\".
   std::string MediaRoot() const;
@@ -59,6 +61,7 @@ class SimMachine {
   std::unique_ptr<SimShell> shell_;
   std::unique_ptr<SimServices> services_;
   std::unique_ptr<SimWidgets> widgets_;
+  std::unique_ptr<SimBackdrop> backdrop_;
   Platform platform_;
 };
 

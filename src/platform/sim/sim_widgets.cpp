@@ -11,7 +11,6 @@ namespace platform::sim {
 namespace {
 
 // Enough of a picture file for any header the loader reads.
-constexpr std::streamsize kPictureHeadBytes = 1 << 20;
 
 std::string ColourText(Colour c) {
   return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
@@ -197,15 +196,8 @@ bool SimWidgets::SetPicture(WindowHandle window, const std::string& path, Pictur
   if (!w) return false;
   w->picture.clear();
   w->pictureSize = {};
-  uint32_t attributes = files_.GetAttributes(path);
-  if (attributes == kInvalidAttributes || (attributes & kAttrDirectory)) return false;
-  std::ifstream in(files_.NativePath(path), std::ios::binary);
-  if (!in) return false;
-  std::string head(static_cast<size_t>(kPictureHeadBytes), '\0');
-  in.read(head.data(), kPictureHeadBytes);
-  head.resize(static_cast<size_t>(in.gcount()));
   PictureSize decoded;
-  if (!ReadPictureSize(head, &decoded)) return false;
+  if (!ReadPictureFileSize(files_, path, &decoded)) return false;
   w->picture = path;
   w->pictureSize = decoded;
   if (size) *size = decoded;

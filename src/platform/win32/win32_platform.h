@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_backdrop.h"
 #include "platform/win32/win32_events.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_process.h"
@@ -18,8 +19,8 @@ namespace platform::win32 {
 class Win32Platform {
  public:
   Win32Platform()
-      : widgets_(events_), platform_{files_,  profile_, registry_, system_,   process_,
-                                     events_, ui_,      shell_,    services_, widgets_} {}
+      : widgets_(events_), platform_{files_, profile_, registry_, system_,  process_, events_,
+                                     ui_,    shell_,   services_, widgets_, backdrop_} {}
   Platform& platform() { return platform_; }
   Win32Events& events() { return events_; }
 
@@ -34,6 +35,7 @@ class Win32Platform {
   Win32Shell shell_;
   Win32Services services_;
   Win32Widgets widgets_;
+  Win32Backdrop backdrop_;
   Platform platform_;
 };
 

@@ -1,0 +1,167 @@
+#include "platform/win32/win32_backdrop.h"
+
+#include <olectl.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace platform::win32 {
+
+namespace {
+
+const char kClassName[] = "QuillonBackdrop";
+constexpr long kHimetricPerInch = 2540;
+
+// Drawing on a device context, with the backdrop's picture at hand.
+class DeviceCanvas : public Canvas {
+ public:
+  DeviceCanvas(HDC dc, IPicture* picture) : dc_(dc), picture_(picture) {}
+
+  void FillRow(int y, int width, Colour colour) override {
+    HBRUSH brush = CreateSolidBrush(RGB(colour.red, colour.green, colour.blue));
+    RECT row{0, y, width, y + 1};
+    FillRect(dc_, &row, brush);
+    DeleteObject(brush);
+  }
+
+  void PrintText(const std::string& text, const std::string& face, int height, Colour colour, int x,
+                 int y, TextAnchor anchor) override {
+    HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    HGDIOBJ old = SelectObject(dc_, font);
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextColor(dc_, RGB(colour.red, colour.green, colour.blue));
+    UINT align = anchor == TextAnchor::kLeftTop ? (TA_LEFT | TA_TOP) : (TA_RIGHT | TA_BOTTOM);
+    UINT oldAlign = SetTextAlign(dc_, align);
+    TextOutA(dc_, x, y, text.data(), static_cast<int>(text.size()));
+    SetTextAlign(dc_, oldAlign);
+    SelectObject(dc_, old);
+    DeleteObject(font);
+  }
+
+  void DrawPicture(int x, int y) override {
+    if (!picture_) return;
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture_->get_Width(&width);
+    picture_->get_Height(&height);
+    int pixelsWide = MulDiv(width, GetDeviceCaps(dc_, LOGPIXELSX), kHimetricPerInch);
+    int pixelsHigh = MulDiv(height, GetDeviceCaps(dc_, LOGPIXELSY), kHimetricPerInch);
+    // The picture's own coordinates run bottom-up.
+    picture_->Render(dc_, x, y, pixelsWide, pixelsHigh, 0, height, width, -height, nullptr);
+  }
+
+ private:
+  HDC dc_;
+  IPicture* picture_;
+};
+
+LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<Win32Backdrop*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self) {
+    if (message == WM_ERASEBKGND && self->Erase(reinterpret_cast<HDC>(wParam))) return 1;
+    if (message == WM_PAINT && self->Paint()) return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterBackdropClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = BackdropProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClassName;
+  registered = RegisterClassA(&wc) != 0;
+}
+
+}  // namespace
+
+Win32Backdrop::~Win32Backdrop() {
+  if (window_) DestroyWindow(static_cast<HWND>(window_));
+  ReleasePicture();
+}
+
+void Win32Backdrop::Show(const std::string& caption, BackdropPainter* painter) {
+  painter_ = painter;
+  if (!window_) {
+    RegisterBackdropClass();
+    window_ = CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), this);
+    if (!window_) return;
+  }
+  HWND window = static_cast<HWND>(window_);
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  SetWindowTextA(window, caption.c_str());
+  UpdateWindow(window);
+}
+
+bool Win32Backdrop::LoadPicture(const std::string& path, PictureSize* size) {
+  ReleasePicture();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return false;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!memory) return false;
+  void* target = GlobalLock(memory);
+  std::copy(bytes.begin(), bytes.end(), static_cast<char*>(target));
+  GlobalUnlock(memory);
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK) {
+    GlobalFree(memory);
+    return false;
+  }
+  IPicture* picture = nullptr;
+  HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                                  reinterpret_cast<void**>(&picture));
+  stream->Release();
+  if (loaded != S_OK || !picture) return false;
+  picture_ = picture;
+  if (size) {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    HDC screen = GetDC(nullptr);
+    size->width = MulDiv(width, GetDeviceCaps(screen, LOGPIXELSX), kHimetricPerInch);
+    size->height = MulDiv(height, GetDeviceCaps(screen, LOGPIXELSY), kHimetricPerInch);
+    ReleaseDC(nullptr, screen);
+  }
+  return true;
+}
+
+bool Win32Backdrop::Erase(void* deviceContext) {
+  if (!painter_) return false;
+  RECT client;
+  GetClientRect(static_cast<HWND>(window_), &client);
+  DeviceCanvas canvas(static_cast<HDC>(deviceContext), static_cast<IPicture*>(picture_));
+  painter_->PaintBackground(canvas, client.right - client.left, client.bottom - client.top);
+  return true;
+}
+
+bool Win32Backdrop::Paint() {
+  if (!painter_) return false;
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(static_cast<HWND>(window_), &paint);
+  DeviceCanvas canvas(dc, static_cast<IPicture*>(picture_));
+  painter_->PaintForeground(canvas);
+  EndPaint(static_cast<HWND>(window_), &paint);
+  return true;
+}
+
+void Win32Backdrop::ReleasePicture() {
+  if (picture_) static_cast<IPicture*>(picture_)->Release();
+  picture_ = nullptr;
+}
+
+}  // namespace platform::win32
