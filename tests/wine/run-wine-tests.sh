@@ -166,6 +166,16 @@ if [ -x "$src/tests/wine/ini/compare.sh" ] && [ -f "$win/tests/wine/ini/ini_prob
     "$win/tests/wine/ini/ini_probe.exe"
 fi
 
+# The full-screen background: gradient rows, titles and the picture as they
+# reached the screen.
+background_window() {
+  local out
+  out=$(wine "$win/tests/wine/backdrop_probe.exe" | tr -d '\r') || return 1
+  echo "$out"
+  [ "$out" = "$(printf 'caption=Brasswick Quillon\nmaximised=1\ngradient=ok\npicture=ok\ntitle=drawn\nsubtitle=drawn')" ]
+}
+check background_window background_window
+
 # setup.exe beside the demo media: the start sequence runs its checkpoints in
 # order, unpacks the support files on the start page and reaches the first
 # wizard page ("15"). Page windows are not drawn on Windows yet, so the run

@@ -76,6 +76,8 @@ void RegisterBackdropClass() {
   static bool registered = false;
   if (registered) return;
   WNDCLASSA wc{};
+  // A resized window is painted anew: the gradient spans the whole height.
+  wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = BackdropProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
