@@ -54,7 +54,9 @@ bool ParseRecordLine(const std::string& line, FileRecord* record, std::string* w
 
 FileList ParseFileList(const std::string& text, const Logger& log) {
   FileList list;
-  const std::vector<std::string> lines = SplitLines(text);
+  // The text ends at its first NUL: a decrypted list carries the
+  // container's zero padding after its last line.
+  const std::vector<std::string> lines = SplitLines(text.substr(0, text.find('\0')));
   for (size_t i = 0; i + 1 < lines.size(); i += 2) {
     const std::string where = "data.inf line " + std::to_string(i + 2) + ": ";
     const std::string& source = lines[i];

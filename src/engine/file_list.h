@@ -49,8 +49,8 @@ struct FileList {
 // missing or a field is longer than a record holds.
 bool ParseRecordLine(const std::string& line, FileRecord* record, std::string* why);
 
-// Parses the whole text. Lines end at a carriage return, a line feed or
-// both. A pair that cannot be parsed is left out with a log line naming its
+// Parses the whole text, up to its first NUL byte. Lines end at a carriage
+// return, a line feed or both. A pair that cannot be parsed is left out with a log line naming its
 // line; so is a lone last line, and folders past the 1600th.
 FileList ParseFileList(const std::string& text, const Logger& log = {});
 

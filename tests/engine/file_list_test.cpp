@@ -37,6 +37,21 @@ TEST(FileListTest, ParsesPairsIntoRecords) {
                                                         "Destination Computer\\<InstallDir>Docs"}));
 }
 
+TEST(FileListTest, TheContainersZeroPaddingEndsTheText) {
+  Lines log;
+  const std::string padded =
+      std::string("app.exe\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n") +
+      std::string(11, '\0');
+  const FileList list = ParseFileList(padded, log.logger());
+  ASSERT_EQ(list.records.size(), 1u);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  // Whatever follows a NUL is not part of the list.
+  const char kTwoParts[] = "a.txt\r\nX\\*0*0*0|\r\n\0b.txt\r\nY\\*0*0*0|\r\n";
+  const FileList cut = ParseFileList(std::string(kTwoParts, sizeof kTwoParts - 1));
+  ASSERT_EQ(cut.records.size(), 1u);
+  EXPECT_EQ(cut.records[0].fileName, "a.txt");
+}
+
 TEST(FileListTest, HostileRecordsAreRefusedNamingTheirLine) {
   Lines log;
   const std::string longField(455, 'a');
