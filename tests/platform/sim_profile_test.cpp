@@ -57,6 +57,26 @@ TEST_F(SimProfileTest, ValuesAreCutToTheBuffer) {
   EXPECT_EQ(profile_.Read(ini, "S", "Key", 3), "Va");
 }
 
+TEST_F(SimProfileTest, EveryReadSeesTheFileAsItIsNow) {
+  // Same size, same path, other bytes; then more files than are kept parsed.
+  std::string ini = folder_ / "a.ini";
+  WriteText(ini, "[S]\nKey=one\n");
+  EXPECT_EQ(profile_.Read(ini, "S", "Key"), "one");
+  WriteText(ini, "[S]\nKey=two\n");
+  EXPECT_EQ(profile_.Read(ini, "S", "Key"), "two");
+  std::vector<std::string> others;
+  for (int i = 0; i < 6; ++i) {
+    others.push_back(folder_ / ("o" + std::to_string(i) + ".ini"));
+    WriteText(others.back(), "[S]\nKey=" + std::to_string(i) + "\n");
+    EXPECT_EQ(profile_.Read(others.back(), "S", "Key"), std::to_string(i));
+  }
+  EXPECT_EQ(profile_.Read(ini, "S", "Key"), "two");
+  EXPECT_TRUE(profile_.WriteString("S", "Key", "three", ini));
+  EXPECT_EQ(profile_.Read(ini, "S", "Key"), "three");
+  std::filesystem::remove(ini);
+  EXPECT_EQ(profile_.Read(ini, "S", "Key"), "");
+}
+
 TEST_F(SimProfileTest, ListsNeedASpareByteOrAreCutWithOneZero) {
   std::string ini = folder_ / "a.ini";
   WriteText(ini, "[Basic]\nk=1\n[basic]\n");

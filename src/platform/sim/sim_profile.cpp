@@ -95,8 +95,11 @@ uint32_t SimProfile::GetString(const char* section, const char* key, const char*
                                char* buffer, uint32_t size, const std::string& file) {
   if (!buffer || size == 0) return 0;
   std::string bytes;
-  Load load = ReadFile(files_.NativePath(file), &bytes);
-  IniDocument doc = load == Load::kRead ? IniDocument::FromBytes(bytes) : IniDocument();
+  fs::path path = files_.NativePath(file);
+  Load load = ReadFile(path, &bytes);
+  auto parsed = load == Load::kRead ? Parse(path.string(), std::move(bytes))
+                                    : std::make_shared<const IniDocument>();
+  const IniDocument& doc = *parsed;
   if (!section) return CopyList(ListBytes(doc.SectionNames(), size), buffer);
   if (!key) {
     // A key list that would read as an empty string gives the default
@@ -107,6 +110,19 @@ uint32_t SimProfile::GetString(const char* section, const char* key, const char*
     return CopyString(*value, buffer, size);
   }
   return CopyString(CleanDefault(defaultValue), buffer, size);
+}
+
+std::shared_ptr<const IniDocument> SimProfile::Parse(const std::string& path, std::string bytes) {
+  std::lock_guard<std::mutex> hold(parsedLock_);
+  for (auto it = parsed_.begin(); it != parsed_.end(); ++it) {
+    if (it->path != path || it->bytes != bytes) continue;
+    parsed_.splice(parsed_.begin(), parsed_, it);
+    return parsed_.front().document;
+  }
+  auto document = std::make_shared<const IniDocument>(IniDocument::FromBytes(bytes));
+  parsed_.push_front({path, std::move(bytes), document});
+  if (parsed_.size() > kParsedKept) parsed_.pop_back();
+  return document;
 }
 
 bool SimProfile::WriteString(const char* section, const char* key, const char* value,

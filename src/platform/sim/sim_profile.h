@@ -1,13 +1,19 @@
 // INI files of the simulated machine, answered as the system's profile
 // functions answer them. Each call reads the file afresh; a write that
-// changes the document replaces the file through a temporary file.
+// changes the document replaces the file through a temporary file. The
+// parsed form of the last few files is kept and used again while a file's
+// bytes are the same, since pages read hundreds of keys from one file.
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/sim/ini_document.h"
 
 namespace platform::sim {
 
@@ -24,7 +30,19 @@ class SimProfile : public Profile {
   static constexpr uint64_t kMaxFileSize = 64u << 20;
 
  private:
+  struct Parsed {
+    std::string path, bytes;
+    std::shared_ptr<const IniDocument> document;
+  };
+  static constexpr size_t kParsedKept = 4;
+
+  // The document of these bytes, parsed now or kept from before.
+  std::shared_ptr<const IniDocument> Parse(const std::string& path, std::string bytes);
+
   const Files& files_;
+  // Reads come from the user-interface thread and the installation worker.
+  std::mutex parsedLock_;
+  std::list<Parsed> parsed_;  // most recently used first
 };
 
 }  // namespace platform::sim
