@@ -30,7 +30,9 @@ flags="-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
 objects=""
 for s in $sources; do
   o="$out/obj/$(echo "${s#$root/src/}" | tr / _).o"
-  if [ ! -f "$o" ] || [ "$s" -nt "$o" ]; then
+  # Rebuilt when its source or any header changed since.
+  if [ ! -f "$o" ] || [ "$s" -nt "$o" ] ||
+    [ -n "$(find "$root/src" -name '*.h' -newer "$o" -print -quit)" ]; then
     clang++ $flags -c "$s" -o "$o"
   fi
   objects="$objects $o"
