@@ -314,7 +314,6 @@ TEST_F(PageTest, FinishButtonAndCompletePageFocus) {
 }
 
 }  // namespace
-}  // namespace pages::test
 
 // Only a FRAME asks for the etched edge; labels, rectangles and group boxes
 // draw what their own properties say.
@@ -331,3 +330,5 @@ TEST_F(PageTest, OnlyFramesAreEtched) {
   }
   EXPECT_NE(widgets().Describe(p.WindowByName("IDC_FRAME1")).find(" etched"), std::string::npos);
 }
+
+}  // namespace pages::test

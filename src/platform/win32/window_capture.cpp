@@ -9,8 +9,11 @@ bool CaptureWindow(HWND hwnd, const std::string& bmpPath) {
   RedrawWindow(hwnd, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   GdiFlush();
+  // The client area: with no window manager the frame and caption are
+  // nobody's drawing, so they would only show black.
   RECT r;
-  GetWindowRect(hwnd, &r);
+  GetClientRect(hwnd, &r);
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
   int width = r.right - r.left, height = r.bottom - r.top;
   if (width <= 0 || height <= 0) return false;
   BITMAPINFO info{};

@@ -8,7 +8,7 @@
 namespace platform::win32 {
 
 // Paints whatever is pending in the window and its controls, then writes
-// its whole area as a 24-bit BMP file; false when that fails.
+// its client area as a 24-bit BMP file; false when that fails.
 bool CaptureWindow(HWND hwnd, const std::string& bmpPath);
 
 }  // namespace platform::win32

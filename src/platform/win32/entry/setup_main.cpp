@@ -83,12 +83,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         [&pilot](const platform::DialogSpec& dialog) { return pilot.AnswerDialog(dialog); });
   };
   if (!screenshots.empty()) {
-    run.pageShown = [&system, screenshots](pages::CImageWindow& page, const std::string& name) {
-      // Taken once what is queued now has run: the page has settled and
-      // painted, and the autopilot has not acted on it yet.
-      platform::WindowHandle window = page.hwnd();
-      std::string path = screenshots + "\\" + name + ".bmp";
-      system.ui().Post([&system, window, path] { system.widgets().Capture(window, path); });
+    run.pageShown = [&system, screenshots](const pages::CImageWindow& page,
+                                           const std::string& name) {
+      // Taken at once, painted in full: the autopilot may act on the page
+      // within the same tick that showed it.
+      system.widgets().Capture(page.hwnd(), screenshots + "\\" + name + ".bmp");
     };
   }
   return app::RunScripted(system.platform(), std::move(run));
