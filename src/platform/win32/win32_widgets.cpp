@@ -89,7 +89,9 @@ void Win32Widgets::Redraw(const WidgetState& w) {
 }
 
 WindowHandle Win32Widgets::CreatePage(const PageWindowSpec& layout, WidgetEvents* events) {
-  DWORD style = (layout.style & ~static_cast<DWORD>(WS_VISIBLE)) | WS_CLIPCHILDREN;
+  // No clipping of the controls: a group box draws only its frame and
+  // caption, so the page must paint what lies inside it.
+  DWORD style = layout.style & ~static_cast<DWORD>(WS_VISIBLE);
   HWND hwnd =
       CreateWindowExA(layout.exStyle, kPageClass, layout.caption.c_str(), style, layout.rect.left,
                       layout.rect.top, layout.rect.Width(), layout.rect.Height(), nullptr, nullptr,
