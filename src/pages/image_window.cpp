@@ -236,6 +236,9 @@ bool CImageWindow::CreateControl(const KindInfo& info, platform::Rect rect,
     case ControlKind::kProgress:
       progressBar_ = object->hwnd();
       break;
+    case ControlKind::kFrame:
+      platform_.widgets.SetEtchedEdge(object->hwnd());
+      break;
     default:
       break;
   }

@@ -167,6 +167,9 @@ class Widgets {
   // what lies behind show through.
   virtual void SetBackColour(WindowHandle window, Colour colour, bool fill) = 0;
   virtual void SetDrawFlags(WindowHandle window, uint32_t flags) = 0;
+  // The control draws an etched edge round its client area and nothing
+  // else (the page's frames).
+  virtual void SetEtchedEdge(WindowHandle window) = 0;
   virtual void SetStyle(WindowHandle window, uint32_t style, uint32_t exStyle) = 0;
   virtual uint32_t Style(WindowHandle window) const = 0;
   virtual uint32_t ExStyle(WindowHandle window) const = 0;

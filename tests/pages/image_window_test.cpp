@@ -314,4 +314,21 @@ TEST_F(PageTest, FinishButtonAndCompletePageFocus) {
 }
 
 }  // namespace
+
+// Only a FRAME asks for the etched edge; labels, rectangles and group boxes
+// draw what their own properties say.
+TEST_F(PageTest, OnlyFramesAreEtched) {
+  CopyData("allkinds.lcd");
+  CopyData("pic.bmp");
+  CopyData("items.txt", "run");
+  CImageWindow& p = Load("allkinds.lcd", "", 0, 5);
+  ASSERT_EQ(p.recordCount(), 18);
+  for (int i = 0; i < p.recordCount(); ++i) {
+    const platform::sim::SimWidget* w = widgets().Find(p.WindowOf(i));
+    ASSERT_NE(w, nullptr) << i;
+    EXPECT_EQ(w->etched, p.record(i).kind == ControlKind::kFrame) << p.record(i).name;
+  }
+  EXPECT_NE(widgets().Describe(p.WindowByName("IDC_FRAME1")).find(" etched"), std::string::npos);
+}
+
 }  // namespace pages::test

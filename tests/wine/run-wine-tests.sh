@@ -178,8 +178,8 @@ check background_window background_window
 
 # setup.exe beside the demo media: the start sequence runs its checkpoints in
 # order, unpacks the support files on the start page and reaches the first
-# wizard page ("15"). Page windows are not drawn on Windows yet, so the run
-# waits there and is ended by the test.
+# wizard page ("15"). The autopilot then presses Escape there and confirms
+# cancelling, so setup ends by itself.
 demo_media() {
   if [ ! -f "$work/demo/setup.nsx" ]; then
     "$host/tools/pack/quillon-pack" build "$src/examples/demo" "$work/demo" >/dev/null || return 1
@@ -191,15 +191,14 @@ setup_start_checkpoints() {
   local log="$work/events-start.txt" prompts="$work/prompts-start.txt"
   rm -f "$prompts"
   start_monitor "$log" || return 1
-  (cd "$work/demo" && QUILLON_PROMPT_LOG=$(winepath -w "$prompts") timeout 120 wine setup.exe) &
-  local pid=$!
-  for _ in $(seq 1 600); do
-    grep -q -- '-15\*$' "$log" 2>/dev/null && break
-    sleep 0.2
-  done
-  wine taskkill /f /im setup.exe >/dev/null 2>&1
-  wait "$pid"
+  (cd "$work/demo" && QUILLON_PROMPT_LOG=$(winepath -w "$prompts") \
+    QUILLON_AUTOPILOT=$(winepath -w "$src/tests/wine/cancel-at-welcome.autopilot") \
+    timeout 120 wine setup.exe)
+  local status=$?
+  sleep 0.5
   stop_monitor
+  echo "exit status $status"
+  [ "$status" -ne 124 ] || { echo "setup did not end by itself"; return 1; }
   [ ! -s "$prompts" ] || { echo "unexpected prompts:"; cat "$prompts"; return 1; }
   local checkpoints
   checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$log" |
@@ -225,6 +224,9 @@ setup_missing_data() {
   grep -q "These files must be in the same directory of setup.exe" "$prompts"
 }
 check setup_missing_data setup_missing_data
+
+# Page windows, the autopilot, screenshots and the comparison with the sim.
+. "$src/tests/wine/page-checks.sh"
 
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

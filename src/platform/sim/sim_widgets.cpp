@@ -128,6 +128,10 @@ void SimWidgets::SetDrawFlags(WindowHandle window, uint32_t flags) {
   if (SimWidget* w = Get(window)) w->drawFlags = flags;
 }
 
+void SimWidgets::SetEtchedEdge(WindowHandle window) {
+  if (SimWidget* w = Get(window)) w->etched = true;
+}
+
 void SimWidgets::SetStyle(WindowHandle window, uint32_t style, uint32_t exStyle) {
   if (SimWidget* w = Get(window)) {
     w->style = style;
@@ -376,7 +380,7 @@ std::string SimWidgets::Describe(WindowHandle window) const {
       << ") text=\"" << w->text << "\" style=0x" << std::hex << w->style << " ex=0x" << w->exStyle
       << std::dec << " text-colour=" << ColourText(w->textColour)
       << " back=" << ColourText(w->backColour) << (w->fill ? " filled" : "")
-      << " draw=" << w->drawFlags;
+      << " draw=" << w->drawFlags << (w->etched ? " etched" : "");
   if (w->font)
     out << " font=" << w->font->face << "/" << w->font->points << (w->font->bold ? "/bold" : "")
         << (w->font->italic ? "/italic" : "") << (w->font->underline ? "/underline" : "");

@@ -32,6 +32,7 @@ struct SimWidget {
   Colour backColour{255, 255, 255};
   bool fill = false;
   uint32_t drawFlags = 0;
+  bool etched = false;
   bool visible = false;
   bool minimized = false;
   bool enabled = true;
@@ -63,6 +64,7 @@ class SimWidgets : public Widgets {
   void SetTextColour(WindowHandle window, Colour colour) override;
   void SetBackColour(WindowHandle window, Colour colour, bool fill) override;
   void SetDrawFlags(WindowHandle window, uint32_t flags) override;
+  void SetEtchedEdge(WindowHandle window) override;
   void SetStyle(WindowHandle window, uint32_t style, uint32_t exStyle) override;
   uint32_t Style(WindowHandle window) const override;
   uint32_t ExStyle(WindowHandle window) const override;

@@ -19,10 +19,12 @@ namespace platform::win32 {
 class Win32Platform {
  public:
   Win32Platform()
-      : widgets_(events_), platform_{files_, profile_, registry_, system_,  process_, events_,
-                                     ui_,    shell_,   services_, widgets_, backdrop_} {}
+      : widgets_(events_, ui_), platform_{files_, profile_, registry_, system_,  process_, events_,
+                                          ui_,    shell_,   services_, widgets_, backdrop_} {}
   Platform& platform() { return platform_; }
   Win32Events& events() { return events_; }
+  Win32Ui& ui() { return ui_; }
+  Win32Widgets& widgets() { return widgets_; }
 
  private:
   Win32Files files_;

@@ -30,6 +30,21 @@ HWND Sink(void* handle) {
 
 }  // namespace
 
+bool LogPrompt(const std::string& text) {
+  char log[MAX_PATH + 1];
+  DWORD n = GetEnvironmentVariableA("QUILLON_PROMPT_LOG", log, sizeof log);
+  if (n == 0 || n >= sizeof log) return false;
+  HANDLE file = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    std::string line = text + "\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  return true;
+}
+
 Win32Ui::Win32Ui() {
   WNDCLASSA wc{};
   wc.lpfnWndProc = SinkProc;
@@ -48,10 +63,7 @@ Win32Ui::~Win32Ui() {
 
 int Win32Ui::RunMessageLoop() {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(&msg);
   return static_cast<int>(msg.wParam);
 }
 
@@ -127,11 +139,17 @@ bool Win32Ui::PumpUntil(const std::function<bool()>& done) {
         PostQuitMessage(static_cast<int>(msg.wParam));  // keep it for the outer loop
         return false;
       }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      Dispatch(&msg);
     }
   }
   return true;
+}
+
+void Win32Ui::Dispatch(void* message) {
+  MSG* msg = static_cast<MSG*>(message);
+  if (filter_ && filter_->PreTranslate(msg)) return;
+  TranslateMessage(msg);
+  DispatchMessageA(msg);
 }
 
 bool Win32Ui::AskWindowToClose(const std::string& className) {
@@ -145,19 +163,14 @@ bool Win32Ui::AskWindowToClose(const std::string& className) {
 int Win32Ui::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   // Unattended test runs name a file in QUILLON_PROMPT_LOG: every box is
   // written there and takes its default button instead of waiting for a click.
-  char log[MAX_PATH + 1];
-  DWORD n = GetEnvironmentVariableA("QUILLON_PROMPT_LOG", log, sizeof log);
-  if (n > 0 && n < sizeof log) {
-    HANDLE file = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      std::string line = "[" + caption + "] " + text + "\n";
-      DWORD written = 0;
-      WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-      CloseHandle(file);
+  // A scripted run's answers come first.
+  if (answerer_) {
+    if (std::optional<int> answer = answerer_(caption, text, type)) {
+      LogPrompt("[" + caption + "] " + text);
+      return *answer;
     }
-    return DefaultAnswer(type);
   }
+  if (LogPrompt("[" + caption + "] " + text)) return DefaultAnswer(type);
   return MessageBoxA(nullptr, text.c_str(), caption.c_str(), type);
 }
 

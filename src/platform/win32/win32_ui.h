@@ -3,12 +3,28 @@
 // worker threads.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/ui.h"
 
 namespace platform::win32 {
+
+// Sees every message of the loops before it is translated and dispatched
+// (the pages' key handling and dialog navigation); true swallows it.
+class MessageFilter {
+ public:
+  virtual ~MessageFilter() = default;
+  virtual bool PreTranslate(void* msg) = 0;  // MSG*
+};
+
+// Unattended test runs name a file in QUILLON_PROMPT_LOG: every message box
+// and dialog is written there (one line) and takes its default button
+// instead of waiting for a click. False when no log is named.
+bool LogPrompt(const std::string& text);
 
 class Win32Ui : public Ui {
  public:
@@ -26,11 +42,22 @@ class Win32Ui : public Ui {
   bool AskWindowToClose(const std::string& className) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
+  void SetMessageFilter(MessageFilter* filter) { filter_ = filter; }
+  // A scripted answer for message boxes (the autopilot); nothing lets the
+  // box take its usual course.
+  using PromptAnswerer = std::function<std::optional<int>(const std::string& caption,
+                                                          const std::string& text, unsigned type)>;
+  void SetPromptAnswerer(PromptAnswerer answerer) { answerer_ = std::move(answerer); }
+
   // Called by the hidden window's procedure.
   void FireTimer(uintptr_t timerId);
 
  private:
+  void Dispatch(void* msg);
+
   void* sink_ = nullptr;  // HWND of the hidden window
+  MessageFilter* filter_ = nullptr;
+  PromptAnswerer answerer_;
   std::mutex mutex_;
   std::map<std::pair<TimerOwner*, uint32_t>, uintptr_t> timers_;
   std::map<uintptr_t, std::pair<TimerOwner*, uint32_t>> byId_;

@@ -1,18 +1,26 @@
-// Page windows on Windows. Not built yet: every call refuses with an
-// event-log line and returns nothing, so a run shows no pages rather than
-// pretending to.
+// Page windows on Windows: real top-level windows and system controls,
+// with the labels, pictures, icons and frames drawn by the setup itself.
+// Handles given out are small numbers looked up in a table.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/events.h"
 #include "platform/widgets.h"
+#include "platform/win32/widget_table.h"
+#include "platform/win32/win32_ui.h"
 
 namespace platform::win32 {
 
-class Win32Widgets : public Widgets {
+class Win32Widgets : public Widgets, public MessageFilter {
  public:
-  explicit Win32Widgets(EventSink& events) : events_(events) {}
+  // Answers a dialog on behalf of the user (the autopilot); nothing shows it.
+  using DialogAnswerer = std::function<std::optional<int>(const DialogSpec& layout)>;
+
+  Win32Widgets(EventSink& events, Win32Ui& ui);
+  ~Win32Widgets() override;
 
   WindowHandle CreatePage(const PageWindowSpec& layout, WidgetEvents* events) override;
   WindowHandle CreateControl(WindowHandle page, const ControlSpec& layout) override;
@@ -23,6 +31,7 @@ class Win32Widgets : public Widgets {
   void SetTextColour(WindowHandle window, Colour colour) override;
   void SetBackColour(WindowHandle window, Colour colour, bool fill) override;
   void SetDrawFlags(WindowHandle window, uint32_t flags) override;
+  void SetEtchedEdge(WindowHandle window) override;
   void SetStyle(WindowHandle window, uint32_t style, uint32_t exStyle) override;
   uint32_t Style(WindowHandle window) const override;
   uint32_t ExStyle(WindowHandle window) const override;
@@ -57,10 +66,25 @@ class Win32Widgets : public Widgets {
   int RunDialog(const DialogSpec& layout) override;
   void PlaySoundFile(const std::string& path, bool loop) override;
 
+  // The page's keys go to the page first, then to the dialog navigation.
+  bool PreTranslate(void* msg) override;
+
+  void SetDialogAnswerer(DialogAnswerer answerer) { dialogAnswerer_ = std::move(answerer); }
+  // Writes the window as it is on screen to a 24-bit BMP file.
+  bool Capture(WindowHandle window, const std::string& bmpPath);
+
  private:
-  void Refuse(const char* call) const;
+  WidgetState* Get(WindowHandle window) const { return table_.Get(window); }
+  HWND Hwnd(WindowHandle window) const;
+  // Repaints a window; a page repaints its controls too (they may show it).
+  void Redraw(const WidgetState& w);
+  HWND TooltipOf(WidgetState& page);
 
   EventSink& events_;
+  Win32Ui& ui_;
+  WidgetTable table_;
+  const char* richEditClass_ = nullptr;
+  DialogAnswerer dialogAnswerer_;
 };
 
 }  // namespace platform::win32

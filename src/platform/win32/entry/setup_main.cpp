@@ -1,10 +1,94 @@
 // setup.exe: the product's entry point. No command line is read.
+//
+// Test runs set environment variables instead (unset, the run is the
+// plain one):
+//   QUILLON_AUTOPILOT=FILE      drive the pages with this autopilot script;
+//                               a run that goes off script ends with status 3
+//   QUILLON_AUTOPILOT_LOG=FILE  the script's "dump" output and the off-script
+//                               message (which also goes to standard error)
+//   QUILLON_DUMP_PAGES=DIR      every page shown as DIR\NN-LAYOUT.txt
+//   QUILLON_SCREENSHOTS=DIR     every page shown as DIR\NN-LAYOUT.bmp
 #include <windows.h>
 
+#include <string>
+
+#include "app/scripted_run.h"
 #include "app/setup_run.h"
 #include "platform/win32/win32_platform.h"
 
+namespace {
+
+constexpr int kExitBadScript = 2;
+constexpr int kExitOffScript = 3;
+
+std::string Environment(const char* name) {
+  char value[MAX_PATH + 1];
+  DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+  return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
+}
+
+void Append(const std::string& file, const std::string& text) {
+  if (file.empty()) return;
+  HANDLE h = CreateFileA(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+void ToStandardError(const std::string& text) {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD written = 0;
+  if (err && err != INVALID_HANDLE_VALUE)
+    WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+[[noreturn]] void EndRun(const std::string& log, const std::string& message, int status) {
+  std::string line = "setup.exe: " + message + "\n";
+  ToStandardError(line);
+  Append(log, line);
+  ExitProcess(static_cast<UINT>(status));
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   platform::win32::Win32Platform system;
-  return app::RunSetup(system.platform());
+  std::string script = Environment("QUILLON_AUTOPILOT");
+  std::string log = Environment("QUILLON_AUTOPILOT_LOG");
+  std::string dumps = Environment("QUILLON_DUMP_PAGES");
+  std::string screenshots = Environment("QUILLON_SCREENSHOTS");
+  if (script.empty() && dumps.empty() && screenshots.empty())
+    return app::RunSetup(system.platform());
+
+  app::ScriptedRun run;
+  if (!script.empty()) {
+    std::vector<pages::AutopilotStep> steps;
+    std::string why;
+    if (!app::ReadAutopilotScript(script, &steps, &why)) EndRun(log, why, kExitBadScript);
+    run.steps = std::move(steps);
+  }
+  if (!dumps.empty()) CreateDirectoryA(dumps.c_str(), nullptr);
+  if (!screenshots.empty()) CreateDirectoryA(screenshots.c_str(), nullptr);
+  run.dumpFolder = dumps;
+  run.output = [&log](const std::string& text) { Append(log, text); };
+  run.offScript = [&log](const std::string& message) { EndRun(log, message, kExitOffScript); };
+  run.attach = [&system](pages::Autopilot& pilot) {
+    system.ui().SetPromptAnswerer(
+        [&pilot](const std::string& caption, const std::string& text, unsigned type) {
+          return pilot.AnswerBox(caption, text, type);
+        });
+    system.widgets().SetDialogAnswerer(
+        [&pilot](const platform::DialogSpec& dialog) { return pilot.AnswerDialog(dialog); });
+  };
+  if (!screenshots.empty()) {
+    run.pageShown = [&system, screenshots](const pages::CImageWindow& page,
+                                           const std::string& name) {
+      // Taken at once, painted in full: the autopilot may act on the page
+      // within the same tick that showed it.
+      system.widgets().Capture(page.hwnd(), screenshots + "\\" + name + ".bmp");
+    };
+  }
+  return app::RunScripted(system.platform(), std::move(run));
 }
