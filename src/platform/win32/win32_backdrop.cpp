@@ -1,23 +1,17 @@
 #include "platform/win32/win32_backdrop.h"
 
-#include <olectl.h>
 #include <windows.h>
-
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace platform::win32 {
 
 namespace {
 
 const char kClassName[] = "QuillonBackdrop";
-constexpr long kHimetricPerInch = 2540;
 
 // Drawing on a device context, with the backdrop's picture at hand.
 class DeviceCanvas : public Canvas {
  public:
-  DeviceCanvas(HDC dc, IPicture* picture) : dc_(dc), picture_(picture) {}
+  DeviceCanvas(HDC dc, const Picture* picture) : dc_(dc), picture_(picture) {}
 
   void FillRow(int y, int width, Colour colour) override {
     HBRUSH brush = CreateSolidBrush(RGB(colour.red, colour.green, colour.blue));
@@ -43,20 +37,12 @@ class DeviceCanvas : public Canvas {
   }
 
   void DrawPicture(int x, int y) override {
-    if (!picture_) return;
-    OLE_XSIZE_HIMETRIC width = 0;
-    OLE_YSIZE_HIMETRIC height = 0;
-    picture_->get_Width(&width);
-    picture_->get_Height(&height);
-    int pixelsWide = MulDiv(width, GetDeviceCaps(dc_, LOGPIXELSX), kHimetricPerInch);
-    int pixelsHigh = MulDiv(height, GetDeviceCaps(dc_, LOGPIXELSY), kHimetricPerInch);
-    // The picture's own coordinates run bottom-up.
-    picture_->Render(dc_, x, y, pixelsWide, pixelsHigh, 0, height, width, -height, nullptr);
+    if (picture_) picture_->Render(dc_, x, y, picture_->width(), picture_->height());
   }
 
  private:
   HDC dc_;
-  IPicture* picture_;
+  const Picture* picture_;
 };
 
 LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,7 +75,6 @@ void RegisterBackdropClass() {
 
 Win32Backdrop::~Win32Backdrop() {
   if (window_) DestroyWindow(static_cast<HWND>(window_));
-  ReleasePicture();
 }
 
 void Win32Backdrop::Show(const std::string& caption, BackdropPainter* painter) {
@@ -108,37 +93,9 @@ void Win32Backdrop::Show(const std::string& caption, BackdropPainter* painter) {
 }
 
 bool Win32Backdrop::LoadPicture(const std::string& path, PictureSize* size) {
-  ReleasePicture();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return false;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!memory) return false;
-  void* target = GlobalLock(memory);
-  std::copy(bytes.begin(), bytes.end(), static_cast<char*>(target));
-  GlobalUnlock(memory);
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK) {
-    GlobalFree(memory);
-    return false;
-  }
-  IPicture* picture = nullptr;
-  HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                                  reinterpret_cast<void**>(&picture));
-  stream->Release();
-  if (loaded != S_OK || !picture) return false;
-  picture_ = picture;
-  if (size) {
-    OLE_XSIZE_HIMETRIC width = 0;
-    OLE_YSIZE_HIMETRIC height = 0;
-    picture->get_Width(&width);
-    picture->get_Height(&height);
-    HDC screen = GetDC(nullptr);
-    size->width = MulDiv(width, GetDeviceCaps(screen, LOGPIXELSX), kHimetricPerInch);
-    size->height = MulDiv(height, GetDeviceCaps(screen, LOGPIXELSY), kHimetricPerInch);
-    ReleaseDC(nullptr, screen);
-  }
+  picture_ = Picture::Load(path);
+  if (!picture_) return false;
+  if (size) *size = {picture_->width(), picture_->height()};
   return true;
 }
 
@@ -146,7 +103,7 @@ bool Win32Backdrop::Erase(void* deviceContext) {
   if (!painter_) return false;
   RECT client;
   GetClientRect(static_cast<HWND>(window_), &client);
-  DeviceCanvas canvas(static_cast<HDC>(deviceContext), static_cast<IPicture*>(picture_));
+  DeviceCanvas canvas(static_cast<HDC>(deviceContext), picture_.get());
   painter_->PaintBackground(canvas, client.right - client.left, client.bottom - client.top);
   return true;
 }
@@ -155,15 +112,10 @@ bool Win32Backdrop::Paint() {
   if (!painter_) return false;
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(static_cast<HWND>(window_), &paint);
-  DeviceCanvas canvas(dc, static_cast<IPicture*>(picture_));
+  DeviceCanvas canvas(dc, picture_.get());
   painter_->PaintForeground(canvas);
   EndPaint(static_cast<HWND>(window_), &paint);
   return true;
-}
-
-void Win32Backdrop::ReleasePicture() {
-  if (picture_) static_cast<IPicture*>(picture_)->Release();
-  picture_ = nullptr;
 }
 
 }  // namespace platform::win32

@@ -3,9 +3,11 @@
 // over the window's device context.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/backdrop.h"
+#include "platform/win32/picture_file.h"
 
 namespace platform::win32 {
 
@@ -25,10 +27,8 @@ class Win32Backdrop : public Backdrop {
   bool Paint();
 
  private:
-  void ReleasePicture();
-
-  void* window_ = nullptr;   // HWND
-  void* picture_ = nullptr;  // IPicture*
+  void* window_ = nullptr;  // HWND
+  std::unique_ptr<Picture> picture_;
   BackdropPainter* painter_ = nullptr;
 };
 
