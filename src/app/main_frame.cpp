@@ -167,7 +167,7 @@ void CMainFrame::RunInstallation() {
   next.showCompletePage = [this] { ShowCompletePage(); };
   next.showNextPage = [this] { ShowNextPage(); };
   next.runFinishing = [this] { RunFinishing(); };
-  next.showMergeModulesPage = [this] { ShowNextPage(); };
+  next.showMergeModulesPage = [this] { ShowMergeModulesPage(); };
   app::RunInstallation(inputs, next);
 }
 
@@ -178,7 +178,7 @@ CMainFrame::PageCall::~PageCall() {
 
 void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, bool shown) {
   if (page_) RetirePage(std::move(page_));
-  page_ = std::make_unique<pages::CImageWindow>(platform_, *this);
+  page_ = std::make_unique<pages::CImageWindow>(platform_, *this, &standardPages_);
   pages::CImageWindow& page = *page_;
   page.LoadPage(state_.themeFolder, layoutName, index, count);
   currentPage_ = &page;
@@ -230,8 +230,16 @@ void CMainFrame::RunFinishing() {
     finishing_();
     return;
   }
-  LogEvent("Finish");
-  platform_.ui.SetTimer(this, kTimerEnd, 400);
+  finisher_.Finish();
+}
+
+void CMainFrame::ShowMergeModulesPage() {
+  OpenPage("3rdparty.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+  platform_.ui.SetTimer(this, kTimerMergeModules, 1000);
+}
+
+bool CMainFrame::ConditionHolds(const std::string& name) const {
+  return engine::ConditionEvaluator(conditions_, expander_).ConditionHolds(name);
 }
 
 void CMainFrame::OnTimer(uint32_t id) {
@@ -244,6 +252,7 @@ void CMainFrame::OnTimer(uint32_t id) {
       break;
     case kTimerMergeModules:
       platform_.ui.KillTimer(this, id);
+      finisher_.InstallMergeModules();
       break;
     case kTimerAfterSplash:
       if (state_.splashDone != kSet) break;

@@ -40,6 +40,7 @@ class SimMachine {
   SimRegistry& registry() { return *registry_; }
   SimProcess& process() { return *process_; }
   SimWidgets& widgets() { return *widgets_; }
+  SimShell& shell() { return *shell_; }
   const std::string& folder() const { return folder_; }
   // The Windows path of the media folder, e.g. "D:\".
   std::string MediaRoot() const;
