@@ -1,6 +1,7 @@
 // Finishing on sim: merge modules between the progress and completion
 // pages, the launch boxes, the restart question, the hidden run and the
 // run folder.
+#include "app/file_action_mask.h"
 #include "frame_fixture.h"
 
 namespace app::test {
@@ -171,6 +172,21 @@ TEST_F(FinishingTest, WebAddressesOpenAndProgramsAreWaitedFor) {
   ASSERT_EQ(launched.size(), 2u) << LaunchLog();
   EXPECT_EQ(launched[0], "start\t#1\tprogram=C:\\Tools\\fix.exe\targs=\tfolder=\tshow=1");
   EXPECT_EQ(launched[1], "wait\t#1\texit=0");
+}
+
+}  // namespace app::test
+
+namespace app::test {
+
+TEST(FileActionMask, ClearBitsKeepTheirSystemOut) {
+  EXPECT_TRUE(FileActionMaskAllows(255, "XP"));
+  EXPECT_FALSE(FileActionMaskAllows(251, "XP"));  // bit 4 is XP
+  EXPECT_TRUE(FileActionMaskAllows(251, "2000"));
+  EXPECT_FALSE(FileActionMaskAllows(127, "98"));  // bit 128 is 98
+  EXPECT_TRUE(FileActionMaskAllows(1, "VIS"));
+  EXPECT_FALSE(FileActionMaskAllows(0, "NET"));
+  // A system none of the eight names passes whatever the mask.
+  EXPECT_TRUE(FileActionMaskAllows(0, ""));
 }
 
 }  // namespace app::test
