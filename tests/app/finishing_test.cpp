@@ -89,6 +89,22 @@ TEST_F(FinishingTest, FinishStartsTheProgramAndReadmeThatStayTicked) {
   EXPECT_TRUE(dialogs.empty());  // no restart asked for
 }
 
+TEST_F(FinishingTest, TheReadmeIsOpenedFromTheFolderThePagesChose) {
+  Start(kShortList);
+  // What the destination page's browse does to the run state.
+  frame().state().product.publishedInstallDir = "C:\\Moved\\";
+  WriteFile(DriveC() / "Moved" / "readme.txt", "Read me");
+  WriteFile(DriveC() / "Tallyo" / "readme.txt", "Stale");
+  Click("IDC_NEXT");
+  PumpUntilShown("complete.lcd");
+  Click("IDC_LAUNCHFILE");  // nothing to start: the program was never installed
+  Click("IDC_FINISH");
+  EXPECT_EQ(application->Run(), 0);
+  EXPECT_EQ(Launched(LaunchLog()),
+            (std::vector<std::string>{
+                "shell\tverb=\tfile=C:\\Moved\\readme.txt\targs=\tfolder=\tshow=10"}));
+}
+
 TEST_F(FinishingTest, RestartIsAskedAndARefusalLeavesTheMachineUp) {
   Start(std::string(kShortList) + "CT14=Yes\r\n");
   Click("IDC_NEXT");
