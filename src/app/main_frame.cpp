@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/all_users_choice.h"
 #include "app/installation_run.h"
 #include "app/progress_reporter.h"
 #include "app/run_folders.h"
@@ -117,8 +118,17 @@ int CMainFrame::StartSetup() {
 }
 
 void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
-                              pages::CImageWindow&, const std::string& layoutName) {
+                              pages::CImageWindow& page, const std::string& layoutName) {
   PageCall call(*this);
+  // The customer page shows the all-users choice; the frame reads it as
+  // the user moves on. (The destination page resets its radio buttons
+  // when it loads, so only the customer's count.)
+  if (layoutName == "customer.lcd" && state_.cancelConfirmed != kSet) {
+    platform::WindowHandle anyone = page.WindowByName("IDC_ANYONE");
+    if (anyone != platform::kNoWindow)
+      ApplyAllUsersChoice(platform_, state_, folders_,
+                          platform_.widgets.Check(anyone) == platform::kChecked, Logger());
+  }
   sequence_.OnPageAction(clickCode, name, layoutName);
 }
 

@@ -145,4 +145,33 @@ TEST_F(WizardScenarioTest, CustomerBrowseAndFeatureChoicesReachTheRunState) {
             "\r\n\r\nUser Information:\r\n\r\nName:Robin Ash\r\n\r\nCompany:Ash & Co\r\n\r\n");
 }
 
+TEST_F(WizardScenarioTest, OnlyForMeMovesTheShortcutsToTheUsersOwnFolders) {
+  Theme("customer.lcd", Layout({{"TEXTBOX", "IDC_USERNAME"},
+                                {"RADIO", "IDC_ANYONE"},
+                                {"RADIO", "IDC_ONLYFORME"},
+                                {"BUTTON", "IDC_BACK"},
+                                {"BUTTON", "IDC_NEXT"}}));
+  Start(kFullList);
+  const std::string common = frame().folders().programsMenu;
+  std::string perUser;
+  ASSERT_TRUE(machine->platform().shell.SpecialFolder(platform::kCsidlPrograms, &perUser));
+  ASSERT_NE(common, perUser);
+  Click("IDC_NEXT");
+  Click("IDC_ACCEPTLICENSE");
+  Click("IDC_NEXT");
+  ASSERT_EQ(Shown(), "customer.lcd");
+  EXPECT_EQ(Model("IDC_ANYONE").check, platform::kChecked);
+  Click("IDC_ONLYFORME");
+  Click("IDC_NEXT");
+  EXPECT_EQ(frame().state().product.allUsers, kClear);
+  EXPECT_EQ(frame().folders().programsMenu, perUser);
+  EXPECT_EQ(frame().folders().installDir, "C:\\Tallyo\\");  // the rest stays
+  // Back on the page the choice shows as made; Anyone puts it back.
+  Click("IDC_BACK");
+  EXPECT_EQ(Model("IDC_ONLYFORME").check, platform::kChecked);
+  Click("IDC_ANYONE");
+  Click("IDC_NEXT");
+  EXPECT_EQ(frame().folders().programsMenu, common);
+}
+
 }  // namespace app::test
