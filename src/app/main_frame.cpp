@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/all_users_choice.h"
 #include "app/installation_run.h"
 #include "app/progress_reporter.h"
 #include "app/run_folders.h"
@@ -131,8 +132,17 @@ void CMainFrame::OpenSplash() {
 }
 
 void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
-                              pages::CImageWindow&, const std::string& layoutName) {
+                              pages::CImageWindow& page, const std::string& layoutName) {
   PageCall call(*this);
+  // The customer page shows the all-users choice; the frame reads it as
+  // the user moves on. (The destination page resets its radio buttons
+  // when it loads, so only the customer's count.)
+  if (layoutName == "customer.lcd" && state_.cancelConfirmed != kSet) {
+    platform::WindowHandle anyone = page.WindowByName("IDC_ANYONE");
+    if (anyone != platform::kNoWindow)
+      ApplyAllUsersChoice(platform_, state_, folders_,
+                          platform_.widgets.Check(anyone) == platform::kChecked, Logger());
+  }
   sequence_.OnPageAction(clickCode, name, layoutName);
 }
 
@@ -181,7 +191,7 @@ void CMainFrame::RunInstallation() {
   next.showCompletePage = [this] { ShowCompletePage(); };
   next.showNextPage = [this] { ShowNextPage(); };
   next.runFinishing = [this] { RunFinishing(); };
-  next.showMergeModulesPage = [this] { ShowNextPage(); };
+  next.showMergeModulesPage = [this] { ShowMergeModulesPage(); };
   app::RunInstallation(inputs, next);
 }
 
@@ -192,7 +202,7 @@ CMainFrame::PageCall::~PageCall() {
 
 void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, bool shown) {
   if (page_) RetirePage(std::move(page_));
-  page_ = std::make_unique<pages::CImageWindow>(platform_, *this);
+  page_ = std::make_unique<pages::CImageWindow>(platform_, *this, &standardPages_);
   pages::CImageWindow& page = *page_;
   page.LoadPage(state_.themeFolder, layoutName, index, count);
   currentPage_ = &page;
@@ -244,8 +254,16 @@ void CMainFrame::RunFinishing() {
     finishing_();
     return;
   }
-  LogEvent("Finish");
-  platform_.ui.SetTimer(this, kTimerEnd, 400);
+  finisher_.Finish();
+}
+
+void CMainFrame::ShowMergeModulesPage() {
+  OpenPage("3rdparty.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+  platform_.ui.SetTimer(this, kTimerMergeModules, 1000);
+}
+
+bool CMainFrame::ConditionHolds(const std::string& name) const {
+  return engine::ConditionEvaluator(conditions_, expander_).ConditionHolds(name);
 }
 
 void CMainFrame::OnTimer(uint32_t id) {
@@ -258,6 +276,7 @@ void CMainFrame::OnTimer(uint32_t id) {
       break;
     case kTimerMergeModules:
       platform_.ui.KillTimer(this, id);
+      finisher_.InstallMergeModules();
       break;
     case kTimerAfterSplash:
       if (state_.splashDone != kSet) break;

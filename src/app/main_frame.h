@@ -13,6 +13,8 @@
 #include "app/background.h"
 #include "app/event_log.h"
 #include "app/features.h"
+#include "app/finishing.h"
+#include "app/frame_page_host.h"
 #include "app/page_sequence.h"
 #include "app/setup_state.h"
 #include "container/rijndael_file.h"
@@ -24,6 +26,7 @@
 #include "pages/image_window.h"
 #include "pages/page_driver.h"
 #include "pages/splash.h"
+#include "pages/standard_pages.h"
 #include "platform/platform.h"
 
 namespace app {
@@ -64,7 +67,7 @@ class CMainFrame : public platform::TimerOwner,
   // The installation run, started by the progress page. Until one is
   // given the progress page only logs and moves on.
   void SetInstallationRun(std::function<void()> run) { installationRun_ = std::move(run); }
-  // Finishing, on Finish. Until one is given the run ends through timer 4.
+  // Replaces finishing on Finish (tests).
   void SetFinishing(std::function<void()> finishing) { finishing_ = std::move(finishing); }
   // Told of every page that is shown, after it was built.
   void SetPageShownObserver(std::function<void(pages::CImageWindow&)> observer) {
@@ -92,6 +95,16 @@ class CMainFrame : public platform::TimerOwner,
   const CBackground& background() const { return background_; }
   // The start-up splash while it lasts; null when the script shows none.
   pages::CSplash* splash() const { return splash_.get(); }
+  Finishing& finishing() { return finisher_; }
+  // Whether the named condition holds ("No Condition" and unknown names
+  // do); no condition actions run.
+  bool ConditionHolds(const std::string& name) const;
+  // The conditions bound to a page or moment of the run that have not
+  // fired yet, with their actions.
+  void RunConditionsBoundTo(const std::string& name) { RunPageConditions(name); }
+  // "3rdparty.lcd" after the installation; timer 2 installs the merge
+  // modules.
+  void ShowMergeModulesPage();
   engine::ScriptVariables& variables() { return variables_; }
 
   static constexpr uint32_t kTimerAfterStartPage = 1;
@@ -155,6 +168,9 @@ class CMainFrame : public platform::TimerOwner,
   std::function<void()> installationRun_;
   std::function<void()> finishing_;
   std::function<void(pages::CImageWindow&)> pageShown_;
+  FramePageHost pageHost_{*this};
+  pages::StandardPages standardPages_{pageHost_};
+  Finishing finisher_{*this};
 };
 
 }  // namespace app

@@ -113,7 +113,8 @@ void ReadProductSettings(platform::Platform& platform, SetupState& state,
   p.productCode = folders.productCode = read("APPINFO", "a3");
   p.runAfterFinish = read("DIALOGLIST", "CT10");
   p.runParameters = read("DIALOGLIST", "CT11");
-  p.readmeFile = expand(read("DIALOGLIST", "CT13"));
+  // Expanded at Finish: by then the pages may have moved <InstallDir>.
+  p.readmeFile = read("DIALOGLIST", "CT13");
   p.launchProgramBox = read("DIALOGLIST", "CT9") != "No" ? kSet : kClear;
   p.showReadmeBox = read("DIALOGLIST", "CT12") != "No" ? kSet : kClear;
   state.previewMode = std::atoi(read("APPINFO", "PREVIEW").c_str()) == 255 ? kSet : kClear;

@@ -36,7 +36,7 @@ struct ProductSettings {
   std::string productCode;              // APPINFO a3
   std::string runAfterFinish;           // DIALOGLIST CT10
   std::string runParameters;            // DIALOGLIST CT11
-  std::string readmeFile;               // DIALOGLIST CT13, expanded
+  std::string readmeFile;               // DIALOGLIST CT13, expanded at Finish
   int32_t launchProgramBox = kSet;      // DIALOGLIST CT9 other than "No"
   int32_t showReadmeBox = kSet;         // DIALOGLIST CT12 other than "No"
   std::string userInfoRoot;             // DIALOGLIST CT17
@@ -81,6 +81,8 @@ struct SetupState {
   int32_t noProgramFilesValue = kClear;
   int32_t noProgramFilesFolder = kClear;
   int32_t setupTypeChoice = -1;
+  int32_t minimalChosen = kClear;         // 255 while the chosen setup type is minimal
+  int32_t finishActionsPending = kClear;  // file actions bound to Finish keep the run folder
   int32_t launchProgramChosen = kClear;
   int32_t showReadmeChosen = kClear;
   int32_t fileActionCount = 0;

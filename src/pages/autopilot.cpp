@@ -72,10 +72,15 @@ bool Autopilot::Parse(const std::string& text, std::vector<AutopilotStep>* steps
     step.target = rest.substr(0, gap);
     step.argument = gap == std::string::npos ? "" : Trim(rest.substr(gap));
     const std::string& c = step.command;
+    if (c == "browse") {
+      // A path may hold blanks: the whole rest of the line.
+      step.target = rest;
+      step.argument.clear();
+    }
     bool needsTarget = c != "dump";
-    bool needsArgument = c == "type" || c == "choose" || c == "tick";
+    bool needsArgument = c == "type" || c == "choose" || c == "tick" || c == "untick";
     bool known = c == "wait" || c == "click" || c == "type" || c == "choose" || c == "tick" ||
-                 c == "key" || c == "answer" || c == "dump";
+                 c == "untick" || c == "key" || c == "answer" || c == "browse" || c == "dump";
     std::string where = "line " + std::to_string(number) + ": ";
     if (!known) {
       *error = where + "unknown command '" + c + "'";
@@ -85,6 +90,7 @@ bool Autopilot::Parse(const std::string& text, std::vector<AutopilotStep>* steps
       *error = where + c + " needs " +
                (c == "wait"     ? "a page"
                 : c == "answer" ? "a button"
+                : c == "browse" ? "a folder"
                                 : "a control");
       return false;
     }
@@ -158,6 +164,10 @@ void Autopilot::OnTimer(uint32_t) {
     Fail(&*pendingAnswer_, "no message box or dialog came to be answered");
     return;
   }
+  if (pendingBrowse_) {
+    Fail(&*pendingBrowse_, "no folder browser came to be answered");
+    return;
+  }
   finished_ = true;
 }
 
@@ -165,6 +175,10 @@ bool Autopilot::RunStep(const AutopilotStep& step) {
   const std::string& c = step.command;
   if (c == "answer") {
     pendingAnswer_ = step;
+    return true;
+  }
+  if (c == "browse") {
+    pendingBrowse_ = step;
     return true;
   }
   CImageWindow* page = LivePage();
@@ -200,11 +214,14 @@ bool Autopilot::RunStep(const AutopilotStep& step) {
     w.Click(control);
   } else if (c == "type") {
     w.SetText(control, step.argument);
-  } else {  // choose, tick
+  } else {  // choose, tick, untick
     int count = w.ItemCount(control);
     for (int i = 0; i < count; ++i) {
       if (w.ItemText(control, i) == step.argument) {
+        // The feature tree's menu comes while the choice is made.
+        if (c != "choose") menuChoice_ = c == "tick" ? 1 : 2;
         w.ChooseItem(control, i);
+        menuChoice_.reset();
         return true;
       }
     }
@@ -241,6 +258,23 @@ std::optional<int> Autopilot::AnswerDialog(const platform::DialogSpec& layout) {
   // The run is off script: take the way out that changes nothing.
   if (layout.cancelId) return layout.cancelId;
   return std::nullopt;
+}
+
+}  // namespace pages
+
+namespace pages {
+
+std::optional<int> Autopilot::AnswerMenu(const std::vector<std::string>&) {
+  std::optional<int> choice = menuChoice_;
+  menuChoice_.reset();
+  return choice;
+}
+
+std::optional<std::string> Autopilot::AnswerFolderBrowse(const platform::FolderBrowseRequest&) {
+  if (!pendingBrowse_) return std::nullopt;
+  std::string path = pendingBrowse_->target;
+  pendingBrowse_.reset();
+  return path;
 }
 
 }  // namespace pages

@@ -6,9 +6,13 @@
 //   click CONTROL            a click on a button, radio button or check box
 //   type CONTROL TEXT        the control's text becomes TEXT
 //   choose CONTROL ITEM      the list item with that exact text is chosen
-//   tick CONTROL ITEM        the tree item with that exact text is chosen
+//   tick CONTROL ITEM        the tree item with that exact text is chosen,
+//                            and its menu answered "will be installed"
+//   untick CONTROL ITEM      the same, answered "will not be installed"
 //   key ENTER|ESCAPE|TAB     a key pressed on the page
 //   answer BUTTON            the next message box or dialog is answered
+//   browse PATH              the next folder browser gets PATH typed into
+//                            its path field and OK pressed
 //   dump                     the page as text to the output
 //
 // A run that does not go as scripted stops with one message naming the
@@ -55,6 +59,10 @@ class Autopilot : public platform::TimerOwner {
   // nothing (the box takes its default).
   std::optional<int> AnswerBox(const std::string& caption, const std::string& text, unsigned type);
   std::optional<int> AnswerDialog(const platform::DialogSpec& layout);
+  // The menu item (from 1) a tick or untick stands for, while it runs.
+  std::optional<int> AnswerMenu(const std::vector<std::string>& items);
+  // The path scripted for the next folder browser.
+  std::optional<std::string> AnswerFolderBrowse(const platform::FolderBrowseRequest& request);
 
   bool finished() const { return finished_; }
   bool failed() const { return failed_; }
@@ -75,6 +83,8 @@ class Autopilot : public platform::TimerOwner {
   size_t next_ = 0;
   uint32_t waitedMs_ = 0;
   std::optional<AutopilotStep> pendingAnswer_;
+  std::optional<AutopilotStep> pendingBrowse_;
+  std::optional<int> menuChoice_;
   bool running_ = false, finished_ = false, failed_ = false;
   std::string error_;
 };

@@ -81,6 +81,8 @@ class CImageWindow : public platform::WidgetEvents, public platform::TimerOwner 
   bool ended() const { return ended_; }
   int endResult() const { return endResult_; }
   platform::WindowHandle progressBar() const { return progressBar_; }
+  // The bar the progress reports go to (the progress page names its own).
+  void SetProgressBar(platform::WindowHandle bar) { progressBar_ = bar; }
   platform::Platform& platform() { return platform_; }
   IPageDriver& driver() { return driver_; }
   ControlPools& pools() { return pools_; }

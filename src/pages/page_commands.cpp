@@ -49,6 +49,14 @@ bool CImageWindow::RunAction(const ControlRecord& r) {
 }
 
 void CImageWindow::OnCommand(int id, int code) {
+  if (code == platform::kNotifySelectionChange) {
+    // A tree handles its own selection, whatever its id.
+    int index = RecordById(id);
+    if (index >= 0 && records_[static_cast<size_t>(index)].kind == ControlKind::kTreeView &&
+        behaviour_)
+      behaviour_->OnTreeSelection(*this, index);
+    return;
+  }
   if (code != platform::kNotifyClicked || id < kFirstControlId || id > kLastCommandId) return;
   int index = RecordById(id);
   if (index < 0) return;

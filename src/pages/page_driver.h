@@ -62,6 +62,8 @@ class PageBehaviour {
   // After the driver was told of a click (IDC_SETLANGUAGE applies the
   // chosen language here).
   virtual void AfterDriver(CImageWindow&, const std::string&) {}
+  // The selection of a tree control changed (the feature tree).
+  virtual void OnTreeSelection(CImageWindow&, int /*recordIndex*/) {}
 };
 
 }  // namespace pages

@@ -56,6 +56,13 @@ class ShowWatchingWidgets : public platform::Widgets {
   std::string ItemText(H h, int i) const override { return w_.ItemText(h, i); }
   void SelectItem(H h, int i) override { w_.SelectItem(h, i); }
   int SelectedItem(H h) const override { return w_.SelectedItem(h); }
+  void SetItemImage(H h, int i, int image) override { w_.SetItemImage(h, i, image); }
+  int ItemImage(H h, int i) const override { return w_.ItemImage(h, i); }
+  void SetRichText(H h, const std::string& rtf) override { w_.SetRichText(h, rtf); }
+  void SetPasswordChar(H h, char mask) override { w_.SetPasswordChar(h, mask); }
+  int TrackPopupMenu(H owner, const std::vector<std::string>& items) override {
+    return w_.TrackPopupMenu(owner, items);
+  }
   void SetRange(H h, int lo, int hi) override { w_.SetRange(h, lo, hi); }
   void SetPosition(H h, int p) override { w_.SetPosition(h, p); }
   void Focus(H h) override { w_.Focus(h); }

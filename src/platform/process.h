@@ -26,6 +26,10 @@ class Process {
   // its messages; returns the exit code.
   virtual uint32_t WaitPumping(ProcessHandle& handle) = 0;
 
+  // Restarts the machine at once (a forced reboot); false when the system
+  // refuses.
+  virtual bool RestartSystem() = 0;
+
   // Ends this process at once, with no clean-up.
   [[noreturn]] virtual void TerminateSelf() = 0;
 

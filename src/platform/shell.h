@@ -1,6 +1,9 @@
-// The shell: special folders (and, later, links and file operations).
+// The shell: special folders, links, opening documents and the folder
+// browser.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -44,6 +47,16 @@ struct ShellLinkData {
   int showCommand = 0;  // 0 keeps the default (normal); 3 maximised, 7 minimised
 };
 
+// What the folder browser shows.
+struct FolderBrowseRequest {
+  std::string caption;
+  std::string prompt;
+  std::string initialFolder;  // empty: the current directory
+};
+// Judges the path in the browser's path field when the user presses OK:
+// true accepts it and closes the browser, false keeps the browser open.
+using FolderValidator = std::function<bool(const std::string& path)>;
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -62,6 +75,10 @@ class Shell {
   // SHGetSpecialFolderLocation + SHGetPathFromIDList: the folder's path with
   // no trailing backslash, or false when the system has no such folder.
   virtual bool SpecialFolder(int csidl, std::string* path) const = 0;
+  // The system folder browser with an editable path field, modal. The
+  // accepted path, or nothing when the user cancelled.
+  virtual std::optional<std::string> BrowseForFolder(const FolderBrowseRequest& request,
+                                                     const FolderValidator& validator) = 0;
 };
 
 }  // namespace platform

@@ -201,6 +201,22 @@ class Widgets {
   virtual void SelectItem(WindowHandle window, int index) = 0;
   virtual int SelectedItem(WindowHandle window) const = 0;  // -1 for none
 
+  // The image of a top-level tree item (the feature tree shows 0 for
+  // installed, 1 for not installed).
+  virtual void SetItemImage(WindowHandle, int /*index*/, int /*image*/) {}
+  virtual int ItemImage(WindowHandle, int /*index*/) const { return 0; }
+
+  // A rich-text control reads a document in rich text format. A backend
+  // without a reader keeps the document's text as it came.
+  virtual void SetRichText(WindowHandle window, const std::string& rtf) { SetText(window, rtf); }
+  // The character an edit control with the password style shows.
+  virtual void SetPasswordChar(WindowHandle, char) {}
+  // A popup menu at the mouse cursor, modal: the item chosen, counted from
+  // 1, or 0 when it was dismissed.
+  virtual int TrackPopupMenu(WindowHandle /*owner*/, const std::vector<std::string>& /*items*/) {
+    return 0;
+  }
+
   virtual void SetRange(WindowHandle window, int low, int high) = 0;
   virtual void SetPosition(WindowHandle window, int position) = 0;
 

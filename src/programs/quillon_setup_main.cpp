@@ -111,6 +111,11 @@ int main(int argc, char** argv) {
         });
     machine->widgets().SetDialogAnswerer(
         [&pilot](const platform::DialogSpec& dialog) { return pilot.AnswerDialog(dialog); });
+    machine->widgets().SetMenuAnswerer(
+        [&pilot](const std::vector<std::string>& items) { return pilot.AnswerMenu(items); });
+    machine->shell().SetFolderAnswerer([&pilot](const platform::FolderBrowseRequest& request) {
+      return pilot.AnswerFolderBrowse(request);
+    });
   };
   platform::Platform base = machine->platform();
   return app::RunScripted(base, std::move(run));

@@ -99,6 +99,7 @@ const char kForward[] =
     "wait readme.lcd\n"
     "click IDC_BACK\n"
     "wait license.lcd\n"
+    "click IDC_ACCEPTLICENSE\n"  // coming back, the licence asks again
     "click IDC_NEXT\n"
     "wait readme.lcd\n"
     "click IDC_NEXT\n"
@@ -107,6 +108,7 @@ const char kForward[] =
     "wait destination.lcd\n"
     "click IDC_NEXT\n"
     "wait setuptype.lcd\n"
+    "click IDC_CUSTOM\n"  // typical would skip the custom-setup page
     "click IDC_NEXT\n"
     "wait customsetup.lcd\n"
     "click IDC_NEXT\n"

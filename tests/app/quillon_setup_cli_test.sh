@@ -46,7 +46,7 @@ printf 'wait complete.lcd\nclick IDC_FINISH\n' >"$work/finish.txt"
 expect 0 "good media" "$bin" --machine "$work/m" --media "$work/good" --monitor \
   --autopilot "$work/finish.txt" --dump-pages "$work/dumps"
 checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$work/m/events.log" | tr '\n' ' ')
-[ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 HERE NO SHOW NEXT DIALOG D:\\theme\\ SAINDO 15 Finish timer 4 SAI " ] ||
+[ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 HERE NO SHOW NEXT DIALOG D:\\theme\\ SAINDO 15 z1 z2 timer 4 SAI " ] ||
   { echo "FAIL: checkpoints: $checkpoints"; fails=$((fails + 1)); }
 grep -q '^page complete.lcd "Done"' "$work/dumps/00-complete.txt" ||
   { echo "FAIL: page dump"; fails=$((fails + 1)); }

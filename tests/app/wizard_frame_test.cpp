@@ -47,9 +47,12 @@ class WizardFrameTest : public ::testing::Test {
            ("qn-wizard-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
-    for (const char* page : {"welcome.lcd", "license.lcd", "readme.lcd", "ready.lcd"})
+    for (const char* page : {"welcome.lcd", "readme.lcd", "ready.lcd"})
       WriteFile(root / "media" / "theme" / page,
                 ButtonPage(page, {"IDC_BACK", "IDC_NEXT", "IDCANCEL"}));
+    // The licence page lets Next through once the licence is accepted.
+    WriteFile(root / "media" / "theme" / "license.lcd",
+              ButtonPage("license.lcd", {"IDC_BACK", "IDC_NEXT", "IDCANCEL", "IDC_ACCEPTLICENSE"}));
     WriteFile(root / "media" / "theme" / "progress.lcd", ButtonPage("progress", {"IDCANCEL"}));
     WriteFile(root / "media" / "theme" / "complete.lcd", ButtonPage("complete", {"IDC_FINISH"}));
     // Disk-image media: the support files lie on the media, nothing to unpack.
@@ -134,6 +137,7 @@ TEST_F(WizardFrameTest, PageButtonsWalkTheListAndReplacedPagesGoAway) {
   EXPECT_EQ(Shown(), "welcome.lcd");
   EXPECT_EQ(frame().state().currentPageIndex, 0);
   Click("IDC_NEXT");
+  Click("IDC_ACCEPTLICENSE");
   Click("IDC_NEXT");
   Click("IDC_NEXT");
   EXPECT_EQ(Shown(), "complete.lcd");

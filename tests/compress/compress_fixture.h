@@ -30,6 +30,7 @@ class TestProcess : public platform::Process {
     return nullptr;
   }
   uint32_t WaitPumping(platform::ProcessHandle&) override { return 0; }
+  bool RestartSystem() override { return false; }
   [[noreturn]] void TerminateSelf() override {
     ++terminations;
     throw TerminatedSelf{};

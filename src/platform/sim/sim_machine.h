@@ -42,6 +42,7 @@ class SimMachine {
   SimProcess& process() { return *process_; }
   SimWidgets& widgets() { return *widgets_; }
   SimBackdrop& backdrop() { return *backdrop_; }
+  SimShell& shell() { return *shell_; }
   const std::string& folder() const { return folder_; }
   // The Windows path of the media folder, e.g. "D:\".
   std::string MediaRoot() const;

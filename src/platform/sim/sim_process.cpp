@@ -64,6 +64,12 @@ uint32_t SimProcess::WaitPumping(ProcessHandle& handle) {
   return 0;
 }
 
+bool SimProcess::RestartSystem() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record(std::string("restart\tflags=6\t") + (restartRefused_ ? "refused" : "accepted"));
+  return !restartRefused_;
+}
+
 void SimProcess::TerminateSelf() {
   if (terminateHook_) terminateHook_();
   std::fflush(nullptr);

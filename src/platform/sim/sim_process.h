@@ -22,10 +22,14 @@ class SimProcess : public Process {
   std::unique_ptr<ProcessHandle> Start(const std::string& commandLine, const std::string& folder,
                                        ShowMode show) override;
   uint32_t WaitPumping(ProcessHandle& handle) override;
+  // Recorded as "restart" in launched.log; the machine does not go down.
+  bool RestartSystem() override;
   [[noreturn]] void TerminateSelf() override;
   bool CanLoadLibrary(const std::string& name) override;
   // Tests end the run by other means (an exception) instead of the process.
   void SetTerminateHook(std::function<void()> hook) { terminateHook_ = std::move(hook); }
+  // A machine whose user may not shut it down refuses the restart.
+  void SetRestartRefused(bool refused) { restartRefused_ = refused; }
   // Records a document, folder or program opened through the shell.
   void RecordShellExecute(const std::string& verb, const std::string& file,
                           const std::string& parameters, const std::string& folder, int show);
@@ -47,6 +51,7 @@ class SimProcess : public Process {
   std::mutex mutex_;
   int started_ = 0;
   std::function<void()> terminateHook_;
+  bool restartRefused_ = false;
 };
 
 }  // namespace platform::sim

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_shell.h"
 
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -84,6 +85,23 @@ bool SimShell::RegisterFontResource(const std::string& fontPath) {
 
 void SimShell::NotifyFontChange() {
   process_.RecordEvent("font\tchanged");
+}
+
+}  // namespace platform::sim
+
+namespace platform::sim {
+
+std::optional<std::string> SimShell::BrowseForFolder(const FolderBrowseRequest& request,
+                                                     const FolderValidator& validator) {
+  std::fprintf(stderr, "[%s] %s (folder browser)\n", request.caption.c_str(),
+               request.prompt.c_str());
+  for (int attempt = 0; attempt < kMaxBrowseAttempts; ++attempt) {
+    std::optional<std::string> typed = folderAnswerer_ ? folderAnswerer_(request) : std::nullopt;
+    // OK is disabled while the path field is empty.
+    if (!typed || typed->empty()) return std::nullopt;
+    if (!validator || validator(*typed)) return typed;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform::sim

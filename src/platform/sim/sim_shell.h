@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "platform/shell.h"
 #include "platform/sim/machine_config.h"
 #include "platform/sim/sim_files.h"
@@ -13,6 +16,12 @@ namespace platform::sim {
 // the INI text the system writes.
 class SimShell : public Shell {
  public:
+  // Types a path into the folder browser's field and presses OK on behalf
+  // of the user; nothing presses Cancel.
+  using FolderAnswerer = std::function<std::optional<std::string>(const FolderBrowseRequest&)>;
+  // A browser kept open by refusals gives up after this many tries.
+  static constexpr int kMaxBrowseAttempts = 100;
+
   SimShell(const MachineConfig& config, SimFiles& files, SimProcess& process)
       : config_(config), files_(files), process_(process) {}
   bool SpecialFolder(int csidl, std::string* path) const override;
@@ -22,6 +31,10 @@ class SimShell : public Shell {
                const std::string& folder, int show) override;
   bool RegisterFontResource(const std::string& fontPath) override;
   void NotifyFontChange() override;
+  // Without an answerer the browser is cancelled at once.
+  std::optional<std::string> BrowseForFolder(const FolderBrowseRequest& request,
+                                             const FolderValidator& validator) override;
+  void SetFolderAnswerer(FolderAnswerer answerer) { folderAnswerer_ = std::move(answerer); }
 
  private:
   bool CanSaveAt(const std::string& path) const;
@@ -29,6 +42,7 @@ class SimShell : public Shell {
   const MachineConfig& config_;
   SimFiles& files_;
   SimProcess& process_;
+  FolderAnswerer folderAnswerer_;
 };
 
 }  // namespace platform::sim

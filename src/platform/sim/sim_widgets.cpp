@@ -101,7 +101,10 @@ void SimWidgets::Destroy(WindowHandle window) {
 }
 
 void SimWidgets::SetText(WindowHandle window, const std::string& text) {
-  if (SimWidget* w = Get(window)) w->text = text;
+  if (SimWidget* w = Get(window)) {
+    w->text = text;
+    w->richText = false;
+  }
 }
 
 std::string SimWidgets::Text(WindowHandle window) const {
@@ -223,12 +226,46 @@ int SimWidgets::AddItem(WindowHandle window, const std::string& text) {
   SimWidget* w = Get(window);
   if (!w) return -1;
   w->items.push_back(text);
+  w->itemImages.push_back(0);
   return static_cast<int>(w->items.size()) - 1;
+}
+
+void SimWidgets::SetItemImage(WindowHandle window, int index, int image) {
+  SimWidget* w = Get(window);
+  if (!w || index < 0 || index >= static_cast<int>(w->itemImages.size())) return;
+  w->itemImages[static_cast<size_t>(index)] = image;
+}
+
+int SimWidgets::ItemImage(WindowHandle window, int index) const {
+  const SimWidget* w = Get(window);
+  if (!w || index < 0 || index >= static_cast<int>(w->itemImages.size())) return 0;
+  return w->itemImages[static_cast<size_t>(index)];
+}
+
+void SimWidgets::SetRichText(WindowHandle window, const std::string& rtf) {
+  SetText(window, rtf);
+  if (SimWidget* w = Get(window)) w->richText = true;
+}
+
+void SimWidgets::SetPasswordChar(WindowHandle window, char mask) {
+  if (SimWidget* w = Get(window)) w->passwordChar = mask;
+}
+
+int SimWidgets::TrackPopupMenu(WindowHandle, const std::vector<std::string>& items) {
+  std::string joined;
+  for (const std::string& item : items) joined += (joined.empty() ? "" : "|") + item;
+  menus_.push_back(joined);
+  std::fprintf(stderr, "[menu] %s\n", joined.c_str());
+  std::optional<int> chosen = menuAnswerer_ ? menuAnswerer_(items) : std::nullopt;
+  // Nobody there to choose: the menu closes without a command.
+  if (!chosen || *chosen < 1 || *chosen > static_cast<int>(items.size())) return 0;
+  return *chosen;
 }
 
 void SimWidgets::ClearItems(WindowHandle window) {
   if (SimWidget* w = Get(window)) {
     w->items.clear();
+    w->itemImages.clear();
     w->selected = -1;
   }
 }

@@ -41,6 +41,9 @@ struct SimWidget {
   PictureSize pictureSize;
   int icon = -1;  // built-in icon shown, -1 for none
   std::vector<std::string> items;
+  std::vector<int> itemImages;  // one per item
+  char passwordChar = 0;
+  bool richText = false;  // the text came in as a rich-text document
   int selected = -1;
   int rangeLow = 0, rangeHigh = 100, position = 0;
   std::string tooltip;
@@ -52,6 +55,9 @@ class SimWidgets : public Widgets {
   // Answers a dialog on behalf of the user with a button id; nothing means
   // "not scripted", and the dialog becomes a prompt of the sim ui.
   using DialogAnswerer = std::function<std::optional<int>(const DialogSpec& layout)>;
+  // Chooses an item of a popup menu (from 1) on behalf of the user;
+  // nothing means "not scripted", and the menu is dismissed.
+  using MenuAnswerer = std::function<std::optional<int>(const std::vector<std::string>& items)>;
 
   SimWidgets(SimUi& ui, const Files& files) : ui_(ui), files_(files) {}
 
@@ -86,6 +92,12 @@ class SimWidgets : public Widgets {
   std::string ItemText(WindowHandle window, int index) const override;
   void SelectItem(WindowHandle window, int index) override;
   int SelectedItem(WindowHandle window) const override;
+  void SetItemImage(WindowHandle window, int index, int image) override;
+  int ItemImage(WindowHandle window, int index) const override;
+  void SetPasswordChar(WindowHandle window, char mask) override;
+  // The document's text is kept as it came; no reader turns it into text.
+  void SetRichText(WindowHandle window, const std::string& rtf) override;
+  int TrackPopupMenu(WindowHandle owner, const std::vector<std::string>& items) override;
   void SetRange(WindowHandle window, int low, int high) override;
   void SetPosition(WindowHandle window, int position) override;
   void Focus(WindowHandle window) override;
@@ -108,6 +120,9 @@ class SimWidgets : public Widgets {
   std::string Describe(WindowHandle window) const;
 
   void SetDialogAnswerer(DialogAnswerer answerer) { dialogAnswerer_ = std::move(answerer); }
+  void SetMenuAnswerer(MenuAnswerer answerer) { menuAnswerer_ = std::move(answerer); }
+  // Popup menus shown, their items joined by "|", in order.
+  const std::vector<std::string>& menus() const { return menus_; }
   void SetButtonFaceColour(Colour colour) { buttonFace_ = colour; }
   void SetCaptionHeight(int pixels) { captionHeight_ = pixels; }
   // Sounds played, "loop <path>" or "once <path>", in order.
@@ -132,6 +147,8 @@ class SimWidgets : public Widgets {
   Colour buttonFace_{236, 233, 216};
   int captionHeight_ = 19;
   DialogAnswerer dialogAnswerer_;
+  MenuAnswerer menuAnswerer_;
+  std::vector<std::string> menus_;
   std::vector<std::string> sounds_;
   std::vector<std::string> dialogs_;
   std::vector<int> sentKeys_;

@@ -54,6 +54,21 @@ uint32_t Win32Process::WaitPumping(ProcessHandle& handle) {
   return code;
 }
 
+bool Win32Process::RestartSystem() {
+  // On the NT family the caller must hold the shutdown privilege; it is
+  // present but disabled for ordinary users, so switch it on first.
+  HANDLE token = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+    TOKEN_PRIVILEGES privileges = {};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
+      AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    CloseHandle(token);
+  }
+  return ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0) != 0;
+}
+
 void Win32Process::TerminateSelf() {
   // The exit code read while running is STILL_ACTIVE; that is what the
   // process ends with.

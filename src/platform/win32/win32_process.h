@@ -9,6 +9,7 @@ class Win32Process : public Process {
   std::unique_ptr<ProcessHandle> Start(const std::string& commandLine, const std::string& folder,
                                        ShowMode show) override;
   uint32_t WaitPumping(ProcessHandle& handle) override;
+  bool RestartSystem() override;
   [[noreturn]] void TerminateSelf() override;
   bool CanLoadLibrary(const std::string& name) override;
 };

@@ -13,6 +13,9 @@ class Win32Shell : public Shell {
                const std::string& folder, int show) override;
   bool RegisterFontResource(const std::string& fontPath) override;
   void NotifyFontChange() override;
+  // In win32_folder_browse.cpp.
+  std::optional<std::string> BrowseForFolder(const FolderBrowseRequest& request,
+                                             const FolderValidator& validator) override;
 };
 
 }  // namespace platform::win32

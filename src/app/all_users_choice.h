@@ -1,0 +1,18 @@
+// For whom the product is installed: every user of the machine or only the
+// current one. The customer page's radio buttons decide it when the user
+// moves on; the start menu, desktop and the other shell folders that exist
+// both ways follow the choice.
+#pragma once
+
+#include "app/setup_state.h"
+#include "engine/engine_log.h"
+#include "engine/folder_set.h"
+#include "platform/platform.h"
+
+namespace app {
+
+// Nothing changes when the choice is the one already made.
+void ApplyAllUsersChoice(platform::Platform& platform, SetupState& state,
+                         engine::FolderSet& folders, bool anyone, const engine::Logger& log);
+
+}  // namespace app

@@ -1,0 +1,66 @@
+// The completion page: the cancelled or the finished texts, and the two
+// boxes that launch the product or its readme after Finish.
+#include "pages/layout_text.h"
+#include "pages/standard_page_parts.h"
+
+namespace pages {
+
+namespace {
+
+constexpr int32_t kLaunch = 255;
+
+}  // namespace
+
+void SetUpCompletionPage(CImageWindow& page, IStandardPageHost& host) {
+  platform::Platform& p = page.platform();
+  IPageDriver& driver = page.driver();
+  auto languageText = [&](const char* section, const char* key) {
+    return p.profile.Read(driver.LanguageFile(), section, key);
+  };
+  platform::WindowHandle readme = page.WindowByName("IDC_LAUNCHREADME");
+  platform::WindowHandle file = page.WindowByName("IDC_LAUNCHFILE");
+  const bool cancelled = host.CancelConfirmed();
+  if (cancelled) {
+    if (readme != platform::kNoWindow) p.widgets.Show(readme, platform::kSwHide);
+    if (file != platform::kNoWindow) p.widgets.Show(file, platform::kSwHide);
+    platform::WindowHandle status = page.WindowByName("IDC_INSTALLSTATUS");
+    if (status != platform::kNoWindow)
+      p.widgets.SetText(
+          status, driver.ExpandMacros(BracketsToAngles(languageText("SetupCompleteError", "3"))));
+  }
+  if (readme != platform::kNoWindow) {
+    p.widgets.Show(readme, platform::kSwHide);
+    p.widgets.SetText(readme, languageText("SetupCompleteSuccess", "7"));
+  }
+  if (file != platform::kNoWindow) {
+    p.widgets.Show(file, platform::kSwHide);
+    p.widgets.SetText(file, languageText("SetupCompleteSuccess", "6"));
+  }
+  if (cancelled) return;
+  if (host.LaunchFileOffered()) {
+    if (file != platform::kNoWindow) {
+      p.widgets.Show(file, platform::kSwShow);
+      p.widgets.SetCheck(file, platform::kChecked);
+    }
+    host.SetLaunchFile(kLaunch);
+  }
+  if (host.LaunchReadmeOffered()) {
+    if (readme != platform::kNoWindow) {
+      p.widgets.Show(readme, platform::kSwShow);
+      p.widgets.SetCheck(readme, platform::kChecked);
+    }
+    host.SetLaunchReadme(kLaunch);
+  }
+}
+
+void ToggleLaunchBox(CImageWindow& page, IStandardPageHost& host, const std::string& name) {
+  const bool isFile = name == "IDC_LAUNCHFILE";
+  int32_t value = (isFile ? host.LaunchFile() : host.LaunchReadme()) == kLaunch ? 0 : kLaunch;
+  if (isFile)
+    host.SetLaunchFile(value);
+  else
+    host.SetLaunchReadme(value);
+  SetCheckByName(page, name, value == kLaunch ? platform::kChecked : platform::kUnchecked);
+}
+
+}  // namespace pages

@@ -1,0 +1,25 @@
+// The built-in behaviour of the standard pages (license.lcd, readme.lcd,
+// customer.lcd, ...) and of the standard control names (IDC_...): what a
+// page fills in when it is loaded and what it does on clicks.
+#pragma once
+
+#include "pages/page_driver.h"
+#include "pages/standard_page_host.h"
+
+namespace pages {
+
+class StandardPages : public PageBehaviour {
+ public:
+  explicit StandardPages(IStandardPageHost& host) : host_(host) {}
+
+  void OnLoad(CImageWindow& page) override;
+  void OnStandardClick(CImageWindow& page, const std::string& name) override;
+  bool BeforeDriver(CImageWindow& page) override;
+  void AfterDriver(CImageWindow& page, const std::string& name) override;
+  void OnTreeSelection(CImageWindow& page, int recordIndex) override;
+
+ private:
+  IStandardPageHost& host_;
+};
+
+}  // namespace pages
