@@ -57,6 +57,17 @@ struct FolderBrowseRequest {
 // true accepts it and closes the browser, false keeps the browser open.
 using FolderValidator = std::function<bool(const std::string& path)>;
 
+// Types a path into the folder browser on behalf of the user (a script);
+// nothing presses Cancel.
+using FolderAnswerer = std::function<std::optional<std::string>(const FolderBrowseRequest&)>;
+
+// The folder browser driven by an answerer instead of a user: each path is
+// judged as OK judges it, and a refused one keeps the browser open for the
+// next answer; after `maxAttempts` refusals the browser is cancelled.
+std::optional<std::string> AnswerFolderBrowser(const FolderAnswerer& answerer,
+                                               const FolderBrowseRequest& request,
+                                               const FolderValidator& validator, int maxAttempts);
+
 class Shell {
  public:
   virtual ~Shell() = default;

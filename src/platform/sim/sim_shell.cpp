@@ -95,13 +95,7 @@ std::optional<std::string> SimShell::BrowseForFolder(const FolderBrowseRequest& 
                                                      const FolderValidator& validator) {
   std::fprintf(stderr, "[%s] %s (folder browser)\n", request.caption.c_str(),
                request.prompt.c_str());
-  for (int attempt = 0; attempt < kMaxBrowseAttempts; ++attempt) {
-    std::optional<std::string> typed = folderAnswerer_ ? folderAnswerer_(request) : std::nullopt;
-    // OK is disabled while the path field is empty.
-    if (!typed || typed->empty()) return std::nullopt;
-    if (!validator || validator(*typed)) return typed;
-  }
-  return std::nullopt;
+  return AnswerFolderBrowser(folderAnswerer_, request, validator, kMaxBrowseAttempts);
 }
 
 }  // namespace platform::sim

@@ -18,7 +18,7 @@ class SimShell : public Shell {
  public:
   // Types a path into the folder browser's field and presses OK on behalf
   // of the user; nothing presses Cancel.
-  using FolderAnswerer = std::function<std::optional<std::string>(const FolderBrowseRequest&)>;
+  using FolderAnswerer = platform::FolderAnswerer;
   // A browser kept open by refusals gives up after this many tries.
   static constexpr int kMaxBrowseAttempts = 100;
 

@@ -62,4 +62,25 @@ int SelectedTreeItem(HWND tree) {
   return -1;
 }
 
+bool SetTreeItemImage(HWND tree, int index, int image) {
+  HTREEITEM item = ItemAt(tree, index);
+  if (!item) return false;
+  TVITEMA change{};
+  change.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  change.hItem = item;
+  change.iImage = image;
+  change.iSelectedImage = image;
+  return SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+}
+
+int TreeItemImage(HWND tree, int index) {
+  HTREEITEM item = ItemAt(tree, index);
+  if (!item) return 0;
+  TVITEMA query{};
+  query.mask = TVIF_IMAGE;
+  query.hItem = item;
+  if (!SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query))) return 0;
+  return query.iImage;
+}
+
 }  // namespace platform::win32

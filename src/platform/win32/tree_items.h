@@ -18,5 +18,9 @@ std::string TreeItemText(HWND tree, int index);
 bool SelectTreeItem(HWND tree, int index);
 // The index of the selected top-level item, or -1.
 int SelectedTreeItem(HWND tree);
+// The image (and selected image) of an item; false for an index out of range.
+bool SetTreeItemImage(HWND tree, int index, int image);
+// The item's image, or 0 for an index out of range.
+int TreeItemImage(HWND tree, int index);
 
 }  // namespace platform::win32

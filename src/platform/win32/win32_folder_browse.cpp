@@ -112,6 +112,10 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM lParam, LPARAM da
 
 std::optional<std::string> Win32Shell::BrowseForFolder(const FolderBrowseRequest& request,
                                                        const FolderValidator& validator) {
+  // A refusing validator would keep a scripted browser open for ever.
+  constexpr int kMaxScriptedAttempts = 100;
+  if (folderAnswerer_)
+    return AnswerFolderBrowser(folderAnswerer_, request, validator, kMaxScriptedAttempts);
   BrowserState state;
   state.request = &request;
   state.validator = &validator;

@@ -25,6 +25,7 @@ class Win32Platform {
   Win32Events& events() { return events_; }
   Win32Ui& ui() { return ui_; }
   Win32Widgets& widgets() { return widgets_; }
+  Win32Shell& shell() { return shell_; }
 
  private:
   Win32Files files_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/shell.h"
 
 namespace platform::win32 {
@@ -16,6 +19,13 @@ class Win32Shell : public Shell {
   // In win32_folder_browse.cpp.
   std::optional<std::string> BrowseForFolder(const FolderBrowseRequest& request,
                                              const FolderValidator& validator) override;
+
+  // Types a path into the browser on behalf of the user (the autopilot):
+  // the browser is not shown; nothing stands for Cancel.
+  void SetFolderAnswerer(FolderAnswerer answerer) { folderAnswerer_ = std::move(answerer); }
+
+ private:
+  FolderAnswerer folderAnswerer_;
 };
 
 }  // namespace platform::win32

@@ -8,6 +8,7 @@
 
 #include "platform/win32/builtin_icons.h"
 #include "platform/win32/modal_dialog.h"
+#include "platform/win32/rich_text.h"
 #include "platform/win32/tree_items.h"
 #include "platform/win32/widget_fonts.h"
 #include "platform/win32/widget_windows.h"
@@ -395,6 +396,52 @@ int Win32Widgets::SelectedItem(WindowHandle window) const {
   }
   if (w->widgetClass == WidgetClass::kTreeView) return SelectedTreeItem(w->hwnd);
   return -1;
+}
+
+void Win32Widgets::SetItemImage(WindowHandle window, int index, int image) {
+  const WidgetState* w = Get(window);
+  if (w && w->widgetClass == WidgetClass::kTreeView) SetTreeItemImage(w->hwnd, index, image);
+}
+
+int Win32Widgets::ItemImage(WindowHandle window, int index) const {
+  const WidgetState* w = Get(window);
+  if (!w || w->widgetClass != WidgetClass::kTreeView) return 0;
+  return TreeItemImage(w->hwnd, index);
+}
+
+void Win32Widgets::SetRichText(WindowHandle window, const std::string& rtf) {
+  const WidgetState* w = Get(window);
+  if (!w) return;
+  // Plain text, or a control that cannot read the document, shows it as
+  // text.
+  if (w->widgetClass != WidgetClass::kRichEdit || rtf.rfind("{\\rtf", 0) != 0 ||
+      !StreamRichText(w->hwnd, rtf))
+    SetText(window, rtf);
+}
+
+void Win32Widgets::SetPasswordChar(WindowHandle window, char mask) {
+  const WidgetState* w = Get(window);
+  if (!w || w->widgetClass != WidgetClass::kEdit) return;
+  SendMessageA(w->hwnd, EM_SETPASSWORDCHAR, static_cast<unsigned char>(mask), 0);
+  InvalidateRect(w->hwnd, nullptr, TRUE);
+}
+
+int Win32Widgets::TrackPopupMenu(WindowHandle owner, const std::vector<std::string>& items) {
+  if (menuAnswerer_) {
+    if (std::optional<int> chosen = menuAnswerer_(items))
+      return *chosen >= 0 && *chosen <= static_cast<int>(items.size()) ? *chosen : 0;
+  }
+  HWND window = Hwnd(owner);
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return 0;
+  for (size_t i = 0; i < items.size(); ++i)
+    AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), items[i].c_str());
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  int chosen = static_cast<int>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x,
+                                                 cursor.y, 0, window, nullptr));
+  DestroyMenu(menu);
+  return chosen;
 }
 
 void Win32Widgets::SetRange(WindowHandle window, int low, int high) {

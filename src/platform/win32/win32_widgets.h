@@ -53,6 +53,11 @@ class Win32Widgets : public Widgets, public MessageFilter {
   std::string ItemText(WindowHandle window, int index) const override;
   void SelectItem(WindowHandle window, int index) override;
   int SelectedItem(WindowHandle window) const override;
+  void SetItemImage(WindowHandle window, int index, int image) override;
+  int ItemImage(WindowHandle window, int index) const override;
+  void SetRichText(WindowHandle window, const std::string& rtf) override;
+  void SetPasswordChar(WindowHandle window, char mask) override;
+  int TrackPopupMenu(WindowHandle owner, const std::vector<std::string>& items) override;
   void SetRange(WindowHandle window, int low, int high) override;
   void SetPosition(WindowHandle window, int position) override;
   void Focus(WindowHandle window) override;
@@ -70,6 +75,10 @@ class Win32Widgets : public Widgets, public MessageFilter {
   bool PreTranslate(void* msg) override;
 
   void SetDialogAnswerer(DialogAnswerer answerer) { dialogAnswerer_ = std::move(answerer); }
+  // Chooses from a popup menu on behalf of the user (the autopilot): the
+  // item counted from 1, 0 for dismissed, nothing to show the menu.
+  using MenuAnswerer = std::function<std::optional<int>(const std::vector<std::string>& items)>;
+  void SetMenuAnswerer(MenuAnswerer answerer) { menuAnswerer_ = std::move(answerer); }
   // Writes the window as it is on screen to a 24-bit BMP file.
   bool Capture(WindowHandle window, const std::string& bmpPath);
 
@@ -85,6 +94,7 @@ class Win32Widgets : public Widgets, public MessageFilter {
   WidgetTable table_;
   const char* richEditClass_ = nullptr;
   DialogAnswerer dialogAnswerer_;
+  MenuAnswerer menuAnswerer_;
 };
 
 }  // namespace platform::win32

@@ -81,6 +81,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         });
     system.widgets().SetDialogAnswerer(
         [&pilot](const platform::DialogSpec& dialog) { return pilot.AnswerDialog(dialog); });
+    system.widgets().SetMenuAnswerer(
+        [&pilot](const std::vector<std::string>& items) { return pilot.AnswerMenu(items); });
+    system.shell().SetFolderAnswerer([&pilot](const platform::FolderBrowseRequest& request) {
+      return pilot.AnswerFolderBrowse(request);
+    });
   };
   if (!screenshots.empty()) {
     run.pageShown = [&system, screenshots](const pages::CImageWindow& page,
