@@ -216,5 +216,8 @@ setup_missing_data() {
 }
 check setup_missing_data setup_missing_data
 
+# The install engine without page windows, against the sim (engine-checks.sh).
+. "$src/tests/wine/engine-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
