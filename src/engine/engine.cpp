@@ -10,6 +10,7 @@
 #include "engine/folder_path.h"
 #include "engine/ini_entries.h"
 #include "engine/os_name.h"
+#include "engine/progress_steps.h"
 #include "engine/script_number.h"
 #include "engine/service_install.h"
 #include "engine/shortcuts.h"
@@ -231,7 +232,9 @@ bool CQNEngine::RunCopyPhase(ActionContext& context) {
   if (state_.splitBuild == kSet) return ExtractSplitBuild();
   if (state_.previewMode == kSet) return true;
   FileCopyHooks hooks;
-  hooks.reportProgress = [this](int index) { ReportProgress(index); };
+  hooks.reportProgress = [this, steps = ProgressSteps(fileCount())](int index) mutable {
+    if (steps.Due(index)) ReportProgress(index);
+  };
   hooks.userCancelled = state_.userCancelled;
   hooks.inChosenSetupType = state_.inChosenSetupType;
   hooks.showAbortMessage = [this](const std::string& message) { AskError(message, kSet); };
