@@ -1,8 +1,8 @@
 // Which file positions go to the progress bar. Every report is a hand-over
-// to the user-interface thread that the worker waits for; one per file made
-// those waits cost more than copying the files when the processor is busy.
-// The bar moves in at most `steps` steps over the run, always from the
-// first file on, so a run of few files still shows each one.
+// to the user-interface thread; one per file made those hand-overs cost more
+// than copying the files when the processor is busy. The bar moves in at
+// most `steps` steps over the run, always from the first file on, so a run
+// of few files still shows each one.
 #pragma once
 
 #include <cstdint>
