@@ -2,6 +2,8 @@
 // phase: unpacking file1.cab into the run folder, cp -r of the unpacked
 // files, and the engine's phases from its status texts.
 // usage: engine_bench MEDIA_DIR SETUP_INF DATA_INF WORK_DIR
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
   const std::string hostRun = p.files.NativePath(run);
   const std::string cpTarget = (work / "cp-copy").string();
   std::filesystem::remove_all(cpTarget);
+  // Each timed copy starts with nothing dirty left by the one before, so
+  // neither pays for writing back the other's files.
+  sync();
   const auto c0 = Clock::now();
   const int cp = std::system(("cp -r '" + hostRun + "' '" + cpTarget + "'").c_str());
   const auto c1 = Clock::now();
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
 
   TimedPage page;
   engine::CQNEngine engine(p, state, &page, {});
+  sync();
   const auto e0 = Clock::now();
   engine.Install();
   const auto e1 = Clock::now();

@@ -10,6 +10,7 @@
 #include "engine/folder_path.h"
 #include "engine/ini_entries.h"
 #include "engine/os_name.h"
+#include "engine/progress_steps.h"
 #include "engine/script_number.h"
 #include "engine/service_install.h"
 #include "engine/shortcuts.h"
@@ -73,6 +74,20 @@ void CQNEngine::SetProgressRange(int count) {
 
 void CQNEngine::ReportProgress(int index) {
   ToPage([&](EngineProgress& page) { page.SetPosition(index); });
+}
+
+void CQNEngine::PostProgress(int index) {
+  if (!page_) return;
+  // The worker leaves the newest position and asks the user-interface thread
+  // once to show it; positions that arrive meanwhile replace it. A report
+  // that waited for that thread cost more than copying a file whenever the
+  // processor was busy.
+  postedPosition_.store(index);
+  if (positionPosted_.exchange(true)) return;
+  platform_.ui.Post([this] {
+    positionPosted_.store(false);
+    page_->SetPosition(postedPosition_.load());
+  });
 }
 
 void CQNEngine::ErrorBox(int number, const std::string& message) {
@@ -150,6 +165,12 @@ int CQNEngine::Install() {
     if (!platform_.ui.PumpUntil([this] { return workerDone_.load(); })) std::this_thread::yield();
   }
   worker.join();
+  // A position still on its way reaches the page before the last one, and
+  // nothing posted outlives the engine.
+  while (positionPosted_.load()) {
+    if (!platform_.ui.PumpUntil([this] { return !positionPosted_.load(); }))
+      std::this_thread::yield();
+  }
   Event("ATL BACK 3");
   ReportProgress(fileCount());
   if (page_) page_->InstallationFinished();
@@ -231,7 +252,9 @@ bool CQNEngine::RunCopyPhase(ActionContext& context) {
   if (state_.splitBuild == kSet) return ExtractSplitBuild();
   if (state_.previewMode == kSet) return true;
   FileCopyHooks hooks;
-  hooks.reportProgress = [this](int index) { ReportProgress(index); };
+  hooks.reportProgress = [this, steps = ProgressSteps(fileCount())](int index) mutable {
+    if (steps.Due(index)) PostProgress(index);
+  };
   hooks.userCancelled = state_.userCancelled;
   hooks.inChosenSetupType = state_.inChosenSetupType;
   hooks.showAbortMessage = [this](const std::string& message) { AskError(message, kSet); };

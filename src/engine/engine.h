@@ -124,6 +124,8 @@ class CQNEngine : public platform::TimerOwner {
   ActionContext MakeContext();
   int AskError(const std::string& message, int mode);
   void Abort();
+  // The copy phase's file positions: handed over without waiting.
+  void PostProgress(int index);
   void Event(const std::string& text) const;
   void ToPage(std::function<void(EngineProgress&)> call);
 
@@ -144,6 +146,8 @@ class CQNEngine : public platform::TimerOwner {
   FileList fileList_;
   std::atomic<int32_t> skipToEnd_;
   std::atomic<bool> workerDone_{false};
+  std::atomic<int> postedPosition_{0};
+  std::atomic<bool> positionPosted_{false};
 };
 
 }  // namespace engine

@@ -411,3 +411,27 @@ TEST(EngineInstall, DiskImageAndSplitBuildsReadFromTheMedia) {
 }
 
 }  // namespace
+
+// Many files: the bar moves forward only, in at most a hundred steps, and
+// ends at the file count once every position on its way has arrived.
+TEST(EngineInstall, ProgressOfManyFilesMovesForwardAndEndsAtTheCount) {
+  InstallScenario s;
+  s.Script(kScript);
+  std::vector<std::string> lines;
+  const int count = 450;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    lines.push_back(name);
+    lines.push_back(Record("0"));
+    s.Payload(i, name, std::to_string(i));
+  }
+  s.DataInf(lines);
+  ASSERT_EQ(s.Run(), 1);
+  EXPECT_EQ(s.page.rangeUpper, count);
+  ASSERT_GE(s.page.positions.size(), 2u);
+  EXPECT_LE(s.page.positions.size(), 101u);
+  EXPECT_TRUE(std::is_sorted(s.page.positions.begin(), s.page.positions.end()));
+  EXPECT_EQ(s.page.positions.back(), count);
+  EXPECT_EQ(s.ReadFile(s.InstallDir() + "f449.txt"), "449");
+  EXPECT_EQ(s.LogLinesOf("FILE").size(), static_cast<size_t>(count));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "sim_test_support.h"
 
@@ -131,4 +132,24 @@ TEST_F(SimFilesTest, PlainFilesLeaveTheAttributeTableAlone) {
   EXPECT_EQ(files->GetAttributes("C:\\copy1.txt"), kAttrNormal);
   ASSERT_TRUE(files->SetAttributes("C:\\copy1.txt", kAttrArchive));
   EXPECT_EQ(simtest::ReadText(scratch / "attributes.txt"), "");
+}
+
+// A file written through its native path, behind the files service, is
+// found without regard to case right after, even in a folder whose names
+// were read a moment before.
+TEST(SimFiles, FileMadeThroughNativePathIsFoundByAnyCase) {
+  simtest::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "c/Data");
+  platform::sim::PathMap map;
+  map.Mount('C', scratch / "c");
+  platform::sim::SimFiles files(map, scratch / "attributes.txt", "C:\\");
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "C:\\Data\\Part" + std::to_string(i) + ".DAT";
+    EXPECT_FALSE(files.Exists(name));
+    std::ofstream(files.NativePath(name), std::ios::binary) << i;
+    EXPECT_TRUE(files.Exists("c:\\data\\part" + std::to_string(i) + ".dat")) << name;
+  }
+  ASSERT_TRUE(files.Copy("C:\\Data\\Part3.DAT", "C:\\Data\\Copy.dat", true));
+  EXPECT_FALSE(files.Copy("C:\\Data\\Part4.DAT", "c:\\DATA\\COPY.DAT", true));
+  EXPECT_EQ(simtest::ReadText(scratch / "c/Data/Copy.dat"), "3");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/sim/machine_profiles.h"
 #include "sim_test_support.h"
 
@@ -122,4 +124,43 @@ TEST(SimMachine, UnknownProfileCreatesNothing) {
   EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "95", &error));
   EXPECT_NE(error.find("unknown machine profile"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(scratch / "m"));
+}
+
+// The service manager goes by the machine's version record: a registry that
+// a setup changed does not turn a 98 machine into an NT one, or back.
+TEST(SimMachine, ServiceManagerFollowsTheVersionRecordNotTheRegistry) {
+  simtest::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "media");
+  const std::string ntKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+  ServiceDefinition service;
+  service.name = "QnProbe";
+  service.binaryPath = "C:\\probe.exe";
+  std::string error;
+  {
+    auto machine = OpenMachine(scratch / "m98", scratch / "media", "98", &error);
+    ASSERT_TRUE(machine) << error;
+    ASSERT_EQ(machine->platform().registry.CreateKey(RegRoot::kLocalMachine, ntKey), kRegOk);
+  }
+  auto m98 = OpenMachine(scratch / "m98", scratch / "media", "98", &error);
+  ASSERT_TRUE(m98) << error;
+  EXPECT_FALSE(m98->platform().services.Open());
+  EXPECT_EQ(m98->platform().services.Create(service), 120);  // not implemented on the 98 family
+
+  {
+    auto machine = OpenMachine(scratch / "mxp", scratch / "media", "xp", &error);
+    ASSERT_TRUE(machine) << error;
+    auto& reg = machine->platform().registry;
+    std::function<void(const std::string&)> removeTree = [&](const std::string& key) {
+      std::vector<std::string> children;
+      reg.EnumSubkeys(RegRoot::kLocalMachine, key, &children);
+      for (const std::string& child : children) removeTree(key + "\\" + child);
+      ASSERT_EQ(reg.DeleteKey(RegRoot::kLocalMachine, key), kRegOk) << key;
+    };
+    removeTree("SOFTWARE\\Microsoft\\Windows NT");
+  }
+  auto mxp = OpenMachine(scratch / "mxp", scratch / "media", "xp", &error);
+  ASSERT_TRUE(mxp) << error;
+  ASSERT_NE(mxp->platform().registry.KeyExists(RegRoot::kLocalMachine, ntKey), kRegOk);
+  ASSERT_TRUE(mxp->platform().services.Open());
+  EXPECT_EQ(mxp->platform().services.Create(service), 0);
 }

@@ -228,5 +228,8 @@ check setup_missing_data setup_missing_data
 # Page windows, the autopilot, screenshots and the comparison with the sim.
 . "$src/tests/wine/page-checks.sh"
 
+# The install engine without page windows, against the sim (engine-checks.sh).
+. "$src/tests/wine/engine-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

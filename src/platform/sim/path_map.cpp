@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::sim {
@@ -29,25 +31,16 @@ std::vector<std::string> SplitComponents(const std::string& rest) {
   return parts;
 }
 
-// The on-disk name of `name` inside `folder`, when one matches without case.
-std::optional<std::string> FindOnDisk(const std::string& folder, const std::string& name) {
-  // The name as written is the common case and costs one lookup; only a
-  // miss needs the folder scanned for another case.
-  struct stat st;
-  if (lstat((folder + "/" + name).c_str(), &st) == 0) return name;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (candidate == name) {
-      found = candidate;
-      break;
-    }
-    if (!found && SameName(candidate, name)) found = candidate;
-  }
-  closedir(dir);
-  return found;
+std::string LowerName(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = FoldCase(c);
+  return lower;
+}
+
+std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
+  const size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return {std::string(), hostPath};
+  return {hostPath.substr(0, slash), hostPath.substr(slash + 1)};
 }
 
 }  // namespace
@@ -83,7 +76,125 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
   return p == pattern.size();
 }
 
+std::optional<std::string> PathMap::LookupCache::FindFolder(const std::string& windowsFolder) {
+  std::string host;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = folders_.find(windowsFolder);
+    if (it == folders_.end()) return std::nullopt;
+    host = it->second;
+  }
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return host;
+}
+
+void PathMap::LookupCache::StoreFolder(const std::string& windowsFolder,
+                                       const std::string& hostFolder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (folders_.size() >= kMaxFolders) folders_.clear();
+  folders_[windowsFolder] = hostFolder;
+}
+
+std::optional<std::string> PathMap::LookupCache::FindName(const std::string& hostFolder,
+                                                          const std::string& name) {
+  struct stat st;
+  if (stat(hostFolder.c_str(), &st) != 0) return std::nullopt;
+  std::string onDisk;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = indexes_.find(hostFolder);
+    if (it == indexes_.end()) return std::nullopt;
+    const NameIndex& index = it->second;
+    if (index.inode != st.st_ino || index.seconds != st.st_mtim.tv_sec ||
+        index.nanoseconds != st.st_mtim.tv_nsec) {
+      indexes_.erase(it);
+      return std::nullopt;
+    }
+    auto name_it = index.names.find(LowerName(name));
+    if (name_it == index.names.end()) return std::string();
+    onDisk = name_it->second;
+  }
+  struct stat entry;
+  if (lstat((hostFolder + "/" + onDisk).c_str(), &entry) != 0) {
+    Forget(hostFolder);
+    return std::nullopt;
+  }
+  return onDisk;
+}
+
+void PathMap::LookupCache::StoreNames(const std::string& hostFolder, const struct stat& seen,
+                                      std::unordered_map<std::string, std::string> names) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (indexes_.size() >= kMaxIndexes) indexes_.clear();
+  NameIndex& index = indexes_[hostFolder];
+  index.inode = seen.st_ino;
+  index.seconds = seen.st_mtim.tv_sec;
+  index.nanoseconds = seen.st_mtim.tv_nsec;
+  index.names = std::move(names);
+}
+
+void PathMap::LookupCache::NoteCreated(const std::string& hostFolder, const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = indexes_.find(hostFolder);
+  if (it == indexes_.end()) return;
+  struct stat st;
+  if (stat(hostFolder.c_str(), &st) != 0 || st.st_ino != it->second.inode) {
+    indexes_.erase(it);
+    return;
+  }
+  // The first entry of that case wins, as the folder search finds it.
+  it->second.names.emplace(LowerName(name), name);
+  it->second.seconds = st.st_mtim.tv_sec;
+  it->second.nanoseconds = st.st_mtim.tv_nsec;
+}
+
+void PathMap::LookupCache::Forget(const std::string& hostFolder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  indexes_.erase(hostFolder);
+}
+
+// The on-disk name of `name` inside `folder`, when one matches without case.
+std::optional<std::string> PathMap::FindOnDisk(const std::string& folder,
+                                               const std::string& name) const {
+  // The name as written is the common case and costs one lookup; only a
+  // miss needs the folder's names, which are kept for the next miss.
+  struct stat st;
+  if (lstat((folder + "/" + name).c_str(), &st) == 0) return name;
+  if (std::optional<std::string> known = cache_->FindName(folder, name))
+    return known->empty() ? std::nullopt : std::optional<std::string>(*known);
+  struct stat seen;
+  if (stat(folder.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode)) return std::nullopt;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::unordered_map<std::string, std::string> names;
+  std::optional<std::string> found;
+  while (dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (candidate == name) found = candidate;
+    if (!found && SameName(candidate, name)) found = candidate;
+    names.emplace(LowerName(candidate), candidate);
+  }
+  closedir(dir);
+  // An index read while the folder changed is dropped at its next use: the
+  // modification time taken before reading differs by then.
+  cache_->StoreNames(folder, seen, std::move(names));
+  return found;
+}
+
+void PathMap::NoteCreated(const std::string& hostPath) const {
+  const auto [folder, name] = SplitHostPath(hostPath);
+  if (!folder.empty()) cache_->NoteCreated(folder, name);
+}
+
+void PathMap::NoteMayChange(const std::string& hostPath) const {
+  const auto [folder, name] = SplitHostPath(hostPath);
+  if (!folder.empty()) cache_->Forget(folder);
+}
+
 void PathMap::Mount(char driveLetter, const std::string& hostRoot) {
+  cache_ = std::make_shared<LookupCache>();
   roots_[static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))] = hostRoot;
 }
 
@@ -140,14 +251,34 @@ std::optional<std::string> PathMap::ToHost(const std::string& windowsPath) const
   auto root =
       roots_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0]))));
   if (root == roots_.end()) return std::nullopt;
+  const std::vector<std::string> parts = SplitComponents(windowsPath.substr(3));
+  // The folder holding the last component, as written: the text before the
+  // last separator once trailing separators are gone.
+  std::string folderKey;
+  if (parts.size() > 1) {
+    const size_t end = windowsPath.find_last_not_of("\\/");
+    folderKey = windowsPath.substr(0, windowsPath.find_last_of("\\/", end));
+  }
+
   std::string host = root->second;
+  size_t next = 0;
   bool stillOnDisk = true;
-  for (const std::string& part : SplitComponents(windowsPath.substr(3))) {
+  bool cached = false;
+  if (!folderKey.empty()) {
+    if (std::optional<std::string> found = cache_->FindFolder(folderKey)) {
+      host = *found;
+      next = parts.size() - 1;
+      cached = true;
+    }
+  }
+  for (; next < parts.size(); ++next) {
+    if (next + 1 == parts.size() && !cached && stillOnDisk && !folderKey.empty())
+      cache_->StoreFolder(folderKey, host);
     std::optional<std::string> onDisk;
-    if (stillOnDisk) onDisk = FindOnDisk(host, part);
+    if (stillOnDisk) onDisk = FindOnDisk(host, parts[next]);
     if (!onDisk) stillOnDisk = false;
     host += '/';
-    host += onDisk ? *onDisk : part;
+    host += onDisk ? *onDisk : parts[next];
   }
   return host;
 }

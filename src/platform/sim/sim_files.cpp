@@ -106,6 +106,9 @@ std::string SimFiles::HostPath(const std::string& path) const {
 
 std::string SimFiles::NativePath(const std::string& path) const {
   std::string host = HostPath(path);
+  // The caller may make the file: its folder's names are read again.
+  struct stat st;
+  if (!host.empty() && lstat(host.c_str(), &st) != 0) map_.NoteMayChange(host);
   // An address the sim cannot map must not fall back to a host path.
   return host.empty() ? std::string("/nonexistent/unmapped") : host;
 }
@@ -184,9 +187,9 @@ uint32_t SimFiles::GetAttributes(const std::string& path) const {
 
 bool SimFiles::SetAttributes(const std::string& path, uint32_t attributes) {
   std::string normalized = Normalize(path);
-  if (GetAttributes(normalized) == kInvalidAttributes) return false;
+  const uint32_t current = GetAttributes(normalized);
+  if (current == kInvalidAttributes) return false;
   // FILE_ATTRIBUTE_NORMAL alone means "no attributes".
-  uint32_t current = GetAttributes(normalized);
   StoreAttributes(normalized, attributes == kAttrNormal ? 0 : attributes,
                   (current & kAttrDirectory) != 0);
   return true;
@@ -218,7 +221,9 @@ bool SimFiles::MakeDirectory(const std::string& path) {
   // The parent must exist, as CreateDirectory requires.
   if (!IsDirectory(ParentOf(normalized))) return false;
   std::string host = map_.ToHost(normalized).value_or("");
-  return !host.empty() && mkdir(host.c_str(), 0755) == 0;
+  if (host.empty() || mkdir(host.c_str(), 0755) != 0) return false;
+  map_.NoteCreated(host);
+  return true;
 }
 
 bool SimFiles::RemoveEmptyDirectory(const std::string& path) {
@@ -242,21 +247,34 @@ bool SimFiles::RemoveFile(const std::string& path) {
 }
 
 bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfExists) {
+  // Each path is looked up once: an installation copies thousands of files
+  // and every lookup of a new name scans its folder for another case.
   std::string source = Normalize(from), target = Normalize(to);
-  uint32_t sourceAttributes = GetAttributes(source);
-  if (sourceAttributes == kInvalidAttributes || (sourceAttributes & kAttrDirectory)) return false;
-  uint32_t targetAttributes = GetAttributes(target);
-  if (targetAttributes != kInvalidAttributes) {
+  if (source.empty() || target.empty()) return false;
+  const std::string hostFrom = map_.ToHost(source).value_or("");
+  const std::string hostTo = map_.ToHost(target).value_or("");
+  struct stat sourceStat, targetStat, parentStat;
+  if (!HostStat(hostFrom, &sourceStat) || S_ISDIR(sourceStat.st_mode)) return false;
+  const uint32_t sourceAttributes = StoredAttributes(source, false);
+  const bool existed = HostStat(hostTo, &targetStat);
+  if (existed) {
+    const uint32_t targetAttributes = StoredAttributes(target, S_ISDIR(targetStat.st_mode));
     if (failIfExists || (targetAttributes & (kAttrDirectory | kAttrReadOnly))) return false;
   }
-  if (!IsDirectory(ParentOf(target))) return false;
-  std::string hostFrom = *map_.ToHost(source), hostTo = *map_.ToHost(target);
+  // The folder must exist, as CopyFile requires.
+  const std::string hostParent = hostTo.substr(0, hostTo.find_last_of('/'));
+  if (!HostStat(hostParent, &parentStat) || !S_ISDIR(parentStat.st_mode)) return false;
   std::error_code ec;
   std::filesystem::copy_file(hostFrom, hostTo, std::filesystem::copy_options::overwrite_existing,
                              ec);
   if (ec) return false;
-  FileTime time;
-  if (GetLastWriteTime(source, &time)) SetLastWriteTime(target, time);
+  if (!existed) map_.NoteCreated(hostTo);
+  // The copy keeps the source's last-write time, as CopyFile does.
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = sourceStat.st_mtim;
+  utimensat(AT_FDCWD, hostTo.c_str(), times, 0);
   StoreAttributes(target, (sourceAttributes & kStoredBits) | kAttrArchive, false);
   return true;
 }
@@ -268,8 +286,10 @@ bool SimFiles::Move(const std::string& from, const std::string& to) {
     return false;
   if (!IsDirectory(ParentOf(target))) return false;
   std::error_code ec;
-  std::filesystem::rename(*map_.ToHost(source), *map_.ToHost(target), ec);
+  const std::string hostTo = *map_.ToHost(target);
+  std::filesystem::rename(*map_.ToHost(source), hostTo, ec);
   if (ec) return false;
+  map_.NoteCreated(hostTo);
   // A moved folder takes the attributes of everything inside it along.
   ForgetAttributes(target, true);
   RenameAttributes(source, target);

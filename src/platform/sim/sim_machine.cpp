@@ -150,7 +150,7 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
       events_(std::make_unique<SimEvents>(folder_ + "/events.log", monitor)),
       ui_(std::make_unique<SimUi>()),
       shell_(std::make_unique<SimShell>(system_->config(), *files_, *process_)),
-      services_(std::make_unique<SimServices>(*registry_)),
+      services_(std::make_unique<SimServices>(*registry_, system_->Version().platformId)),
       widgets_(std::make_unique<SimWidgets>(*ui_, *files_)),
       backdrop_(std::make_unique<SimBackdrop>(*system_, *files_, widgets_->CaptionHeight())),
       platform_{*files_, *profile_, *registry_, *system_,  *process_, *events_,

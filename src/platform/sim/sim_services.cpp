@@ -65,11 +65,6 @@ long Validate(const ServiceDefinition& s) {
 
 }  // namespace
 
-SimServices::SimServices(SimRegistry& registry)
-    : registry_(registry),
-      nt_(registry.KeyExists(RegRoot::kLocalMachine,
-                             "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion") == kRegOk) {}
-
 bool SimServices::Open() {
   open_ = nt_;
   return open_;

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/system.h"
 
 namespace platform::sim {
 
@@ -9,10 +10,12 @@ namespace platform::sim {
 // the NT family. The 98 family has no service manager: Open fails there.
 class SimServices : public ServiceManager {
  public:
-  // Tells the families apart by the registry: only the NT family keeps
-  // "SOFTWARE\Microsoft\Windows NT\CurrentVersion".
-  explicit SimServices(SimRegistry& registry);
-  SimServices(SimRegistry& registry, bool ntFamily) : registry_(registry), nt_(ntFamily) {}
+  // The family is the machine's own version record (its platform id), not
+  // whatever the registry happens to hold: a 98 machine whose registry got
+  // an NT key still has no service manager, and an NT machine keeps its
+  // manager whatever a setup wrote or removed.
+  SimServices(SimRegistry& registry, uint32_t platformId)
+      : registry_(registry), nt_(platformId == kPlatformWindowsNT) {}
 
   bool Open() override;
   long Create(const ServiceDefinition& service) override;
