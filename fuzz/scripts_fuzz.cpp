@@ -1,7 +1,7 @@
 // libFuzzer target: the readers of a package's plain scripts and layouts.
 // One input is cut at "\x01\x02" into a main script, a file list and a
 // layout page; each goes through its reader on a simulated machine:
-// the INI document (and its rewrite), the conditions with their
+// the INI document (and its rewrite), rich text, the conditions with their
 // evaluation and actions, the features, the macro expansion, the file
 // list, and a page built from the layout. Any failure must be a refusal
 // or an event-log line, never a crash, a hang or an out-of-bounds access.
@@ -28,6 +28,7 @@
 #include "engine/script_variables.h"
 #include "pages/image_window.h"
 #include "platform/sim/ini_document.h"
+#include "platform/sim/rtf_text.h"
 #include "platform/sim/sim_machine.h"
 
 namespace {
@@ -137,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   features.LoadMinimalFeatures(system.profile, "D:\\setup.inf", quiet);
 
   (void)engine::ParseFileList(parts[1], quiet);
+  (void)platform::sim::RichTextToPlain(parts[1]);
 
   Write(machine, "D:\\theme\\page.lcd", parts[2]);
   try {

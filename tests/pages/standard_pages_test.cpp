@@ -109,7 +109,8 @@ TEST_F(StandardPagesTest, LicenceTextComesFromTheRunFolderByFileNameAndNextWaits
   Script("[DIALOGLIST]\nCT0=C:\\Authoring\\Tallyo\\LICENSE.RTF\nCT1=IDC_LICENSETEXT\n");
   WriteFile(root / "media" / "run" / "LICENSE.RTF", "{\\rtf1 Terms}");
   LoadStandard("license.lcd", kLicencePage);
-  EXPECT_EQ(Model("IDC_LICENSETEXT").text, "{\\rtf1 Terms}");
+  EXPECT_EQ(Model("IDC_LICENSETEXT").text, "Terms");  // what the control shows
+  EXPECT_EQ(Model("IDC_LICENSETEXT").document, "{\\rtf1 Terms}");
   EXPECT_TRUE(Model("IDC_LICENSETEXT").richText);  // upper-case RTF is rich text too
   EXPECT_EQ(Model("IDC_ACCEPTLICENSE").check, platform::kUnchecked);
   EXPECT_EQ(Model("IDC_NOTACCEPTLICENSE").check, platform::kChecked);

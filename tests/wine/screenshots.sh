@@ -31,11 +31,22 @@ if [ -z "${DISPLAY:-}" ]; then
   trap 'kill "$xvfb_pid" >/dev/null 2>&1' EXIT
 fi
 
+# Fresh media, and a prefix without an earlier run's install: the script
+# expects the folder question of a folder that does not exist yet.
 media="$win/wine-shots/demo"
-if [ ! -f "$media/setup.nsx" ]; then
-  mkdir -p "$(dirname "$media")"
-  "$host/tools/pack/quillon-pack" build "$src/examples/demo" "$media" >/dev/null || exit 1
-fi
+rm -rf "$media"
+mkdir -p "$(dirname "$media")"
+"$host/tools/pack/quillon-pack" build "$src/examples/demo" "$media" >/dev/null || exit 1
+drive="$WINEPREFIX/drive_c"
+chmod -R u+w "$drive/Tools/Tallyo Notes" 2>/dev/null
+rm -rf "$drive/Tools/Tallyo Notes" "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Tallyo Notes"
+for key in 'HKLM\Software\Brightwater' 'HKCU\Software\Brightwater' 'HKCR\TallyoNotes.Note' \
+  'HKCR\.tnote' 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\{7C3D2A10-58E4-4B9B-A1F2-6E0D3C9B4A21}'; do
+  wine reg delete "$key" /f >/dev/null 2>&1
+done
+for value in TALLYO_HOME PATH; do
+  wine reg delete 'HKCU\Environment' /v "$value" /f >/dev/null 2>&1
+done
 cp "$win/src/programs/setup.exe" "$media/"
 rm -rf "$out"
 mkdir -p "$out/pages"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/sim/picture_header.h"
+#include "platform/sim/rtf_text.h"
 
 namespace platform::sim {
 
@@ -104,6 +105,7 @@ void SimWidgets::SetText(WindowHandle window, const std::string& text) {
   if (SimWidget* w = Get(window)) {
     w->text = text;
     w->richText = false;
+    w->document.clear();
   }
 }
 
@@ -243,8 +245,16 @@ int SimWidgets::ItemImage(WindowHandle window, int index) const {
 }
 
 void SimWidgets::SetRichText(WindowHandle window, const std::string& rtf) {
-  SetText(window, rtf);
-  if (SimWidget* w = Get(window)) w->richText = true;
+  SimWidget* w = Get(window);
+  if (!w) return;
+  // A rich-edit control reads the document; other controls show it as text.
+  if (w->widgetClass != WidgetClass::kRichEdit || rtf.rfind("{\\rtf", 0) != 0) {
+    SetText(window, rtf);
+    return;
+  }
+  SetText(window, RichTextToPlain(rtf));
+  w->richText = true;
+  w->document = rtf;
 }
 
 void SimWidgets::SetPasswordChar(WindowHandle window, char mask) {

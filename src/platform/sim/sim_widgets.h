@@ -44,6 +44,7 @@ struct SimWidget {
   std::vector<int> itemImages;  // one per item
   char passwordChar = 0;
   bool richText = false;  // the text came in as a rich-text document
+  std::string document;   // that document as it came; `text` is what it shows
   int selected = -1;
   int rangeLow = 0, rangeHigh = 100, position = 0;
   std::string tooltip;
