@@ -6,7 +6,7 @@ what=${1:-all}
 
 host_packages=(cmake make g++ libgtest-dev zlib1g-dev openssl cabextract gcab python3)
 windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64 xvfb
-  x11-apps x11-utils)
+  x11-apps x11-utils imagemagick)
 
 case "$what" in
   host) wanted=("${host_packages[@]}") ;;
