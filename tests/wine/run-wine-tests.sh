@@ -176,6 +176,16 @@ background_window() {
 }
 check background_window background_window
 
+# The setup's own modal dialog: painted (face colour, icon and text), its
+# two buttons, closed by the close box with the cancel button's id.
+modal_dialog() {
+  local out
+  out=$(wine "$win/tests/wine/dialog_probe.exe" 'C:\qndialog.bmp' owned | tr -d '\r') || return 1
+  echo "$out"
+  [ "$out" = "$(printf 'caption=Brasswick Quillon\nbuttons=2\nbackground=face\ncontent=drawn\ncaptured=1\nresult=2')" ]
+}
+check modal_dialog modal_dialog
+
 # setup.exe beside the demo media: the start sequence runs its checkpoints in
 # order, unpacks the support files on the start page and reaches the first
 # wizard page ("15"). The autopilot then presses Escape there and confirms
