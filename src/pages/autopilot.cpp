@@ -141,9 +141,14 @@ CImageWindow* Autopilot::LivePage() {
 }
 
 void Autopilot::OnTimer(uint32_t) {
-  if (!running_) return;
+  // A step may run a message loop of its own (a modal dialog, a wait that
+  // pumps messages): ticks inside it must not start the same step again.
+  if (!running_ || stepping_) return;
   while (next_ < steps_.size()) {
-    if (!RunStep(steps_[next_])) {
+    stepping_ = true;
+    bool done = RunStep(steps_[next_]);
+    stepping_ = false;
+    if (!done) {
       if (failed_) return;
       waitedMs_ += kTickMs;
       if (waitedMs_ >= kWaitLimitMs) {

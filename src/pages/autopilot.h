@@ -86,6 +86,7 @@ class Autopilot : public platform::TimerOwner {
   std::optional<AutopilotStep> pendingBrowse_;
   std::optional<int> menuChoice_;
   bool running_ = false, finished_ = false, failed_ = false;
+  bool stepping_ = false;  // a step is running
   std::string error_;
 };
 

@@ -190,6 +190,24 @@ TEST_F(AutopilotTest, DrivesAPage) {
   EXPECT_EQ(driver.actions[1].clickCode, 1);
 }
 
+TEST_F(AutopilotTest, AStepThatPumpsMessagesRunsOnce) {
+  // One pumps messages for two seconds, as a modal dialog's loop would;
+  // the autopilot's ticks inside that loop must not click again.
+  Load("p.lcd",
+       SimpleLayout({"1,1,80,23,BUTTON,", "90,1,80,23,BUTTON,"}, {"IDC_ONE", "IDC_TWO"}));
+  page->ShowPage();
+  driver.onAction = [this](const Action& action) {
+    if (action.name != "IDC_ONE") return;
+    uint64_t until = machine->ui().NowMs() + 2000;
+    machine->ui().PumpUntil([&] { return machine->ui().NowMs() >= until; });
+  };
+  Run("wait p.lcd\nclick IDC_ONE\nclick IDC_TWO\n");
+  EXPECT_TRUE(pilot->finished()) << failure;
+  ASSERT_EQ(driver.actions.size(), 2u);
+  EXPECT_EQ(driver.actions[0].name, "IDC_ONE");
+  EXPECT_EQ(driver.actions[1].name, "IDC_TWO");
+}
+
 TEST_F(AutopilotTest, FailsClearly) {
   Load("p.lcd", SimpleLayout({"1,1,80,23,BUTTON,"}, {"IDC_NEXT"}));
   page->ShowPage();

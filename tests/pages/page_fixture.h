@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,7 @@ class TestDriver : public IPageDriver {
   void OnPageAction(int windowId, int recordIndex, int clickCode, const std::string& name,
                     CImageWindow&, const std::string& layoutName) override {
     actions.push_back({windowId, recordIndex, clickCode, name, layoutName});
+    if (onAction) onAction(actions.back());
   }
   void RunInstallation() override { ++installations; }
   void SetCurrentPage(CImageWindow* page) override { current = page; }
@@ -50,6 +52,7 @@ class TestDriver : public IPageDriver {
   std::string LanguageFile() const override { return languageFile; }
 
   std::vector<Action> actions;
+  std::function<void(const Action&)> onAction;  // after the action is recorded
   std::vector<std::string> events;
   int installations = 0;
   CImageWindow* current = nullptr;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace platform::win32 {
 
 namespace {
@@ -163,12 +165,13 @@ bool Win32Ui::AskWindowToClose(const std::string& className) {
 int Win32Ui::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   // Unattended test runs name a file in QUILLON_PROMPT_LOG: every box is
   // written there and takes its default button instead of waiting for a click.
-  // A scripted run's answers come first.
+  // A scripted run's answers come first; a box the script does not answer
+  // takes its default, as on the sim, rather than wait for a hand.
   if (answerer_) {
-    if (std::optional<int> answer = answerer_(caption, text, type)) {
-      LogPrompt("[" + caption + "] " + text);
-      return *answer;
-    }
+    std::optional<int> answer = answerer_(caption, text, type);
+    if (!LogPrompt("[" + caption + "] " + text))
+      std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    return answer ? *answer : DefaultAnswer(type);
   }
   if (LogPrompt("[" + caption + "] " + text)) return DefaultAnswer(type);
   return MessageBoxA(nullptr, text.c_str(), caption.c_str(), type);

@@ -6,6 +6,8 @@
 #include <mmsystem.h>
 #include <objbase.h>
 
+#include <cstdio>
+
 #include "platform/win32/builtin_icons.h"
 #include "platform/win32/modal_dialog.h"
 #include "platform/win32/rich_text.h"
@@ -551,16 +553,19 @@ int Win32Widgets::CaptionHeight() const {
 }
 
 int Win32Widgets::RunDialog(const DialogSpec& layout) {
-  if (dialogAnswerer_) {
-    if (std::optional<int> id = dialogAnswerer_(layout)) {
-      for (const DialogButton& b : layout.buttons)
-        if (b.id == *id) return *id;
-    }
-  }
   std::string labels;
   for (const DialogButton& b : layout.buttons) labels += (labels.empty() ? "" : ",") + b.label;
-  if (LogPrompt("[" + layout.caption + "] " + layout.text + " [" + labels + "]"))
+  const std::string prompt = "[" + layout.caption + "] " + layout.text + " [" + labels + "]";
+  if (dialogAnswerer_) {
+    // A scripted run: the script's answer, or the default button for a
+    // dialog it does not answer, as on the sim.
+    std::optional<int> id = dialogAnswerer_(layout);
+    if (!LogPrompt(prompt)) std::fprintf(stderr, "%s\n", prompt.c_str());
+    for (const DialogButton& b : layout.buttons)
+      if (id && b.id == *id) return *id;
     return layout.defaultId;
+  }
+  if (LogPrompt(prompt)) return layout.defaultId;
   HWND owner = GetActiveWindow();
   return RunModalDialog(layout, owner);
 }
