@@ -186,6 +186,16 @@ modal_dialog() {
 }
 check modal_dialog modal_dialog
 
+# The folder browser: its path field, a path the validator refuses keeps it
+# open, an accepted one is returned, Cancel returns nothing.
+folder_browser() {
+  local out
+  out=$(wine "$win/tests/wine/browse_probe.exe" 'C:\qnbrowse.bmp' 2>/dev/null | tr -d '\r') || return 1
+  echo "$out"
+  [ "$out" = "$(printf 'field=present\nasked=C:\\QnBrowse\\Refused\nasked=C:\\QnBrowse\\New\nchosen=C:\\QnBrowse\\New\nsecond=(cancelled)')" ]
+}
+check folder_browser folder_browser
+
 # setup.exe beside the demo media: the start sequence runs its checkpoints in
 # order, unpacks the support files on the start page and reaches the first
 # wizard page ("15"). The autopilot then presses Escape there and confirms
