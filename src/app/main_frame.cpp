@@ -153,14 +153,8 @@ void CMainFrame::RunStartPage() {
   if (state_.diskImageMedia == kSet) return;  // support files are read from the media
   LogEvent("START INSTALL NOW");
   OpenPage("start.lcd", -1, 50, state_.hiddenRun != kSet);
-  archive::CompressMedia media;
-  media.setupFolder = state_.setupFolder;
-  media.tempFolder = state_.tempFolder;
-  media.runFolder = state_.runFolder;
-  media.installFolder = state_.product.publishedInstallDir;
-  media.splitBuild = state_.splitBuild;
-  media.decryptedPayload = state_.decryptedPayload;
-  archive::CCompress compress(archive::CompressServices::From(platform_, Logger()), media);
+  archive::CCompress compress(archive::CompressServices::From(platform_, Logger()),
+                              PayloadMedia(state_));
   ProgressReporter progress(platform_.widgets, currentPage_);
   compress.SetProgressWindow(&progress);
   if (!compress.UnCompress()) TerminateSelf();

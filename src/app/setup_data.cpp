@@ -136,4 +136,15 @@ std::string ResolveResourceDir(const SetupState& state, const std::string& path,
   return state.setupFolder + "DiskImage1" + rest;
 }
 
+archive::CompressMedia PayloadMedia(const SetupState& state) {
+  archive::CompressMedia media;
+  media.setupFolder = state.setupFolder;
+  media.tempFolder = state.tempFolder;
+  media.runFolder = state.runFolder;
+  media.installFolder = state.product.publishedInstallDir;
+  media.splitBuild = state.splitBuild;
+  media.decryptedPayload = state.decryptedPayload;
+  return media;
+}
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/setup_state.h"
+#include "archive/compress_media.h"
 #include "container/rijndael_file.h"
 #include "engine/engine_log.h"
 #include "engine/folder_set.h"
@@ -41,5 +42,8 @@ void ReadProductSettings(platform::Platform& platform, SetupState& state,
 // support files are unpacked to or lie in.
 std::string ResolveResourceDir(const SetupState& state, const std::string& path,
                                const Expander& expand);
+
+// Where the start page unpacks the payload from and to, by the run state.
+archive::CompressMedia PayloadMedia(const SetupState& state);
 
 }  // namespace app

@@ -85,14 +85,8 @@ int RunHeadlessInstallation(platform::Platform& platform, std::FILE* out,
 
   // The start page's unpacking of the payload into the run folder.
   if (state.diskImageMedia != app::kSet) {
-    archive::CompressMedia media;
-    media.setupFolder = state.setupFolder;
-    media.tempFolder = state.tempFolder;
-    media.runFolder = state.runFolder;
-    media.installFolder = state.product.publishedInstallDir;
-    media.splitBuild = state.splitBuild;
-    media.decryptedPayload = state.decryptedPayload;
-    archive::CCompress compress(archive::CompressServices::From(platform, {}), media);
+    archive::CCompress compress(archive::CompressServices::From(platform, {}),
+                                app::PayloadMedia(state));
     if (compress.UnCompress() != 1) {
       std::fprintf(out, "error the payload could not be unpacked (status %d)\n", compress.Status());
       return 1;
