@@ -4,15 +4,11 @@
 // both ways follow the choice.
 #pragma once
 
-#include "app/setup_state.h"
-#include "engine/engine_log.h"
-#include "engine/folder_set.h"
-#include "platform/platform.h"
+#include "app/run_context.h"
 
 namespace app {
 
 // Nothing changes when the choice is the one already made.
-void ApplyAllUsersChoice(platform::Platform& platform, SetupState& state,
-                         engine::FolderSet& folders, bool anyone, const engine::Logger& log);
+void ApplyAllUsersChoice(RunContext& run, bool anyone);
 
 }  // namespace app

@@ -6,13 +6,17 @@
 
 #include <string>
 
-namespace app {
+#include "app/run_context.h"
+#include "app/wizard_navigator.h"
+#include "pages/page_driver.h"
 
-class CMainFrame;
+namespace app {
 
 class Finishing {
  public:
-  explicit Finishing(CMainFrame& frame) : frame_(frame) {}
+  // `boxes` gives the restart question its language texts.
+  Finishing(RunContext& run, WizardNavigator& wizard, pages::IPageDriver& boxes)
+      : run_(run), wizard_(wizard), boxes_(boxes) {}
 
   // Frame timer 2, once "3rdparty.lcd" is shown: every applicable
   // MERGEMODULES entry, then the next page.
@@ -33,13 +37,14 @@ class Finishing {
   static constexpr int kMaxMergeModules = 1000;
 
  private:
-  std::string Read(const std::string& section, const std::string& key) const;
   // The merge-module package beside the setup, preferred over the one in
   // SupportFiles; empty when there is none.
   std::string MergeModulePackage() const;
   void AskForRestart();
 
-  CMainFrame& frame_;
+  RunContext& run_;
+  WizardNavigator& wizard_;
+  pages::IPageDriver& boxes_;
 };
 
 }  // namespace app

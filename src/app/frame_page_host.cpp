@@ -1,117 +1,110 @@
 #include "app/frame_page_host.h"
 
 #include "app/features.h"
-#include "app/main_frame.h"
 
 namespace app {
 
 std::string FramePageHost::ScriptFile() const {
-  return frame_.state().scriptFile;
+  return run_.state.scriptFile;
 }
 std::string FramePageHost::SetupFolder() const {
-  return frame_.state().setupFolder;
+  return run_.folders.currentDirectory;
 }
 std::string FramePageHost::WindowsFolder() const {
-  return frame_.state().windowsFolder;
+  return run_.folders.windowsFolder;
 }
 bool FramePageHost::DiskImageMedia() const {
-  return frame_.state().diskImageMedia == kSet;
+  return run_.state.diskImageMedia == kSet;
 }
 bool FramePageHost::CancelConfirmed() const {
-  return frame_.state().cancelConfirmed == kSet;
+  return run_.state.cancelConfirmed == kSet;
 }
 
 std::string FramePageHost::UserName() const {
-  return frame_.state().userName;
+  return run_.folders.userName;
 }
 std::string FramePageHost::CompanyName() const {
-  return frame_.state().product.companyName;
+  return run_.folders.companyName;
 }
 void FramePageHost::SetUserInfo(const std::string& userName, const std::string& company) {
-  SetupState& s = frame_.state();
-  s.userName = userName;
-  s.product.companyName = company;
   // <UserName> and <CompanyName> stand for what the customer accepted.
-  frame_.folders().userName = userName;
-  frame_.folders().companyName = company;
+  run_.folders.userName = userName;
+  run_.folders.companyName = company;
 }
 bool FramePageHost::AllUsers() const {
-  return frame_.state().product.allUsers != kClear;
+  return run_.state.product.allUsers != kClear;
 }
 bool FramePageHost::PrefillCustomer() const {
-  return frame_.state().product.prefillCustomer == kSet;
+  return run_.state.product.prefillCustomer == kSet;
 }
 std::string FramePageHost::UserInfoRoot() const {
-  return frame_.state().product.userInfoRoot;
+  return run_.state.product.userInfoRoot;
 }
 std::string FramePageHost::UserInfoKey() const {
-  return frame_.state().product.userInfoKey;
+  return run_.state.product.userInfoKey;
 }
 
 std::string FramePageHost::InstallFolder() const {
-  return frame_.state().product.publishedInstallDir;
+  return run_.folders.installDir;
 }
 void FramePageHost::SetInstallFolder(const std::string& folder) {
-  frame_.state().product.publishedInstallDir = folder;
-  frame_.folders().installDir = folder;
+  run_.folders.installDir = folder;
 }
 
 int FramePageHost::SetupTypeChoice() const {
-  return frame_.state().setupTypeChoice;
+  return run_.state.setupTypeChoice;
 }
 void FramePageHost::SetSetupType(int choice) {
-  frame_.state().setupTypeChoice = choice;
-  frame_.state().minimalChosen = choice == kSetupTypeMinimal ? kSet : kClear;
+  run_.state.setupTypeChoice = choice;
 }
 
 bool FramePageHost::LaunchFileOffered() const {
-  return frame_.state().product.launchProgramBox == kSet;
+  return run_.state.product.launchProgramBox == kSet;
 }
 bool FramePageHost::LaunchReadmeOffered() const {
-  return frame_.state().product.showReadmeBox == kSet;
+  return run_.state.product.showReadmeBox == kSet;
 }
 int32_t FramePageHost::LaunchFile() const {
-  return frame_.state().launchProgramChosen;
+  return run_.state.launchProgramChosen;
 }
 void FramePageHost::SetLaunchFile(int32_t value) {
-  frame_.state().launchProgramChosen = value;
+  run_.state.launchProgramChosen = value;
 }
 int32_t FramePageHost::LaunchReadme() const {
-  return frame_.state().showReadmeChosen;
+  return run_.state.showReadmeChosen;
 }
 void FramePageHost::SetLaunchReadme(int32_t value) {
-  frame_.state().showReadmeChosen = value;
+  run_.state.showReadmeChosen = value;
 }
 
 std::vector<std::string> FramePageHost::FeatureTreeItems() const {
-  return ReadFeatureTreeItems(frame_.platform().profile, frame_.state().scriptFile,
-                              [this](const std::string& text) { frame_.LogEvent(text); });
+  return ReadFeatureTreeItems(run_.platform.profile, run_.state.scriptFile, run_.Logger());
 }
 std::string FramePageHost::FeatureDescription(const std::string& name) const {
-  const auto& features = frame_.features().features();
+  const auto& features = run_.features.features();
   for (size_t i = 0; i < features.size(); ++i)
     if (features[i].name == name)
-      return ReadFeatureDescription(frame_.platform().profile, frame_.state().scriptFile,
+      return ReadFeatureDescription(run_.platform.profile, run_.state.scriptFile,
                                     static_cast<int>(i));
   return {};
 }
 int FramePageHost::FeatureState(const std::string& name) const {
-  return frame_.features().GetFeatureState(name);
+  return run_.features.GetFeatureState(name);
 }
 void FramePageHost::SetFeatureState(const std::string& name, int state) {
-  frame_.features().SetFeatureState(name, state);
+  run_.features.SetFeatureState(name, state);
 }
 
 pages::PasswordVerdict FramePageHost::VerifyPassword(pages::CImageWindow&) {
   // The setup password step is not part of this build: the page cannot be
   // reached, and a check that cannot decide changes nothing.
-  frame_.LogEvent("VerifyPassword: no password step in this build");
+  run_.LogEvent("VerifyPassword: no password step in this build");
   return pages::PasswordVerdict::kEmpty;
 }
 
 void FramePageHost::ApplyLanguage(const std::string& languageFile) {
-  frame_.state().languageFile = languageFile;
-  frame_.LogEvent("Language: " + languageFile);
+  run_.state.languageFile = languageFile;
+  run_.LogEvent("Language: " + languageFile);
 }
 
 }  // namespace app

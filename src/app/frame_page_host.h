@@ -1,15 +1,14 @@
-// The standard pages' view of the main frame's run state.
+// The standard pages' view of the run context.
 #pragma once
 
+#include "app/run_context.h"
 #include "pages/standard_page_host.h"
 
 namespace app {
 
-class CMainFrame;
-
 class FramePageHost : public pages::IStandardPageHost {
  public:
-  explicit FramePageHost(CMainFrame& frame) : frame_(frame) {}
+  explicit FramePageHost(RunContext& run) : run_(run) {}
 
   std::string ScriptFile() const override;
   std::string SetupFolder() const override;
@@ -47,7 +46,7 @@ class FramePageHost : public pages::IStandardPageHost {
   void ApplyLanguage(const std::string& languageFile) override;
 
  private:
-  CMainFrame& frame_;
+  RunContext& run_;
 };
 
 }  // namespace app

@@ -1,54 +1,43 @@
 #include "app/installation_run.h"
 
+#include "engine/harbor_meeting.h"
+
 namespace app {
 
-namespace {
-
-const char kHarborMeeting[] = "Harbor Meeting";
-const char kHarborMeetingFolder[] = "C:\\Harbor Meeting";
-
-}  // namespace
-
-engine::EngineRunState MakeEngineRunState(const InstallationInputs& inputs) {
-  const SetupState& s = inputs.state;
-  engine::EngineRunState run;
-  run.folders = inputs.folders;
-  run.variables = inputs.variables;
-  run.conditions = inputs.conditions;
-  run.scriptFile = s.scriptFile;
-  run.dataScriptFile = s.dataScriptFile;
-  run.runFolderName = s.runFolderName;
-  run.previewMode = s.previewMode;
-  run.diskImageMedia = s.diskImageMedia;
-  run.splitBuild = s.splitBuild;
-  run.decryptedPayload = s.decryptedPayload;
-  run.skipToEnd = s.skipToEnd;
-  run.features = &inputs.features;
-  if (s.setupTypeChoice == kSetupTypeMinimal) {
-    const FeatureTable* features = &inputs.features;
-    run.inChosenSetupType = [features](const std::string& name) {
+engine::EngineRunState MakeEngineRunState(const RunContext& run) {
+  const SetupState& s = run.state;
+  engine::EngineRunState engineState;
+  engineState.folders = run.folders;
+  engineState.variables = run.variables;
+  engineState.conditions = run.conditions;
+  engineState.scriptFile = s.scriptFile;
+  engineState.dataScriptFile = s.dataScriptFile;
+  engineState.runFolderName = s.runFolderName;
+  engineState.previewMode = s.previewMode;
+  engineState.diskImageMedia = s.diskImageMedia;
+  engineState.payload = run.PayloadMedia();
+  engineState.skipToEnd = s.skipToEnd;
+  engineState.features = &run.features;
+  if (run.MinimalChosen()) {
+    const FeatureTable* features = &run.features;
+    engineState.inChosenSetupType = [features](const std::string& name) {
       return features->InMinimalList(name);
     };
   }
-  run.userCancelled = inputs.userCancelled;
-  return run;
+  engineState.userCancelled = [&run] { return run.UserCancelled(); };
+  return engineState;
 }
 
-int RunInstallation(InstallationInputs inputs, const InstallationFollowUps& next,
+int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigator& wizard,
                     engine::EngineActions actions) {
-  SetupState& s = inputs.state;
-  auto log = [&](const std::string& text) {
-    if (inputs.logEvent) inputs.logEvent(text);
-  };
-  if (s.product.productName == kHarborMeeting && s.noProgramFilesValue == kSet)
-    s.product.publishedInstallDir = kHarborMeetingFolder;
-  s.product.installDir = s.product.publishedInstallDir;
-  if (!s.product.installDir.empty()) inputs.folders.installDir = s.product.installDir;
+  SetupState& s = run.state;
+  if (engine::UsesHarborMeetingFolder(run.folders.productName, s.noProgramFilesValue == kSet))
+    run.folders.installDir = engine::kHarborMeetingFolder;
 
   int32_t skipToEnd;
   {
-    engine::CQNEngine engine(inputs.platform, MakeEngineRunState(inputs), inputs.page,
-                             inputs.logEvent);
+    engine::CQNEngine engine(run.platform, MakeEngineRunState(run), page,
+                             [&run](const std::string& text) { run.LogEvent(text); });
     // The engine's own actions stay unless the caller replaces them.
     if (actions.shortcuts || actions.iniEntries || actions.associations || actions.environment ||
         actions.services)
@@ -58,24 +47,24 @@ int RunInstallation(InstallationInputs inputs, const InstallationFollowUps& next
   }
   s.skipToEnd = skipToEnd;
 
-  log("f1");
+  run.LogEvent("f1");
   if (s.skipToEnd == kSet) {
-    if (next.showCompletePage) next.showCompletePage();
+    wizard.ShowCompletePage();
     return 0;
   }
-  log("f2");
+  run.LogEvent("f2");
   if (s.mergeModulesPending == kSet) {
-    if (next.showMergeModulesPage) next.showMergeModulesPage();
+    wizard.ShowMergeModulesPage();
     s.mergeModulesPending = kClear;
     return 1;
   }
-  log("f3");
+  run.LogEvent("f3");
   if (s.hiddenRun == kHiddenRunStarted) {
-    if (next.runFinishing) next.runFinishing();
+    wizard.RunFinishing();
   } else {
-    log("f4");
-    if (next.showNextPage) next.showNextPage();
-    log("f5");
+    run.LogEvent("f4");
+    wizard.ShowNextPage();
+    run.LogEvent("f5");
   }
   return 1;
 }

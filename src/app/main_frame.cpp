@@ -11,6 +11,7 @@
 #include "archive/compress.h"
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
+#include "engine/harbor_meeting.h"
 
 namespace app {
 
@@ -19,12 +20,10 @@ namespace {
 const char kMissingScripts[] =
     "Sorry, Quillon can't find data files.\r\nsetup.nsx and data.nsx\r\nThese files must be in "
     "the same directory of setup.exe";
-const char kHarborMeeting[] = "Harbor Meeting";
 
 }  // namespace
 
-CMainFrame::CMainFrame(platform::Platform& platform)
-    : platform_(platform), log_(platform.events, platform.system) {}
+CMainFrame::CMainFrame(platform::Platform& platform) : platform_(platform) {}
 
 CMainFrame::~CMainFrame() {
   platform_.ui.KillTimers(this);
@@ -52,30 +51,30 @@ auto CMainFrame::Guarded(Operation operation) {
 }
 
 int CMainFrame::OnCreate() {
-  state_.splashShown = kClear;
-  state_.setupTypeChoice = -1;
-  state_.launchProgramChosen = kClear;
-  state_.showReadmeChosen = kClear;
-  state_.fileActionCount = 0;
-  PrepareRunFolders(platform_, state_);
-  int loaded = Guarded([&] { return LoadScriptFiles(platform_, state_, Cipher()); });
+  SetupState& state = run_.state;
+  state.splashShown = kClear;
+  state.setupTypeChoice = -1;
+  state.launchProgramChosen = kClear;
+  state.showReadmeChosen = kClear;
+  state.fileActionCount = 0;
+  PrepareRunFolders(run_);
+  int loaded = Guarded([&] { return LoadScriptFiles(run_, Cipher()); });
   if (!loaded) {
     platform_.ui.ShowMessageBox(kMissingScripts, "", platform::kMbOk);
     TerminateSelf();
   }
-  ReadSystemFolders(platform_, state_, folders_, Logger());
-  ReadProductSettings(platform_, state_, folders_,
-                      [this](const std::string& t) { return ExpandMacros(t); });
-  // BUILDING "2": the progress page runs hidden instead of the wizard.
-  if (platform_.profile.Read(state_.scriptFile, "BUILDING", "2") == "Yes") state_.hiddenRun = kSet;
+  ReadSystemFolders(run_);
+  // BUILDING "2" among them: the progress page runs hidden instead of the
+  // wizard.
+  ReadProductSettings(run_);
   StartSetup();
   return 0;
 }
 
 int CMainFrame::ResumeAfterPassword() {
-  Guarded([&] { return LoadScriptFiles(platform_, state_, Cipher()); });
+  Guarded([&] { return LoadScriptFiles(run_, Cipher()); });
   Guarded([&] {
-    DecryptPayloadArchive(platform_, state_, Cipher());
+    DecryptPayloadArchive(run_, Cipher());
     return 0;
   });
   return StartSetup();
@@ -87,29 +86,30 @@ int CMainFrame::StartSetup() {
   LogEvent("2");
   LogEvent("3");
   LogEvent("4");
-  conditions_ = engine::ReadConditions(platform_.profile, state_.scriptFile, Logger());
+  SetupState& state = run_.state;
+  const std::string& script = state.scriptFile;
+  run_.conditions = engine::ReadConditions(platform_.profile, script, run_.Logger());
   LogEvent("5");
   LogEvent("6");
-  sequence_.LoadPageSequence(platform_.profile, state_.scriptFile);
+  sequence_.LoadPageSequence();
   LogEvent("a7");
   LogEvent("a8");
-  features_.LoadFeatures(platform_.profile, state_.scriptFile, Logger());
-  features_.LoadMinimalFeatures(platform_.profile, state_.scriptFile, Logger());
-  state_.featureCount = static_cast<int32_t>(features_.size());
+  run_.features.LoadFeatures(platform_.profile, script, run_.Logger());
+  run_.features.LoadMinimalFeatures(platform_.profile, script, run_.Logger());
   LogEvent("a9");
   RunStartPage();
   LogEvent("a10");
-  background_.PrepareBackground(state_, [this](const std::string& t) { return ExpandMacros(t); });
+  background_.PrepareBackground(state, [this](const std::string& t) { return ExpandMacros(t); });
   LogEvent("a11");
   LogEvent("a12");
   LogEvent("13");
-  if (state_.product.productName != kHarborMeeting &&
-      std::atoi(platform_.profile.Read(state_.scriptFile, "MERGEMODULES", "TOTAL").c_str()) != 0)
-    state_.mergeModulesPending = kSet;
+  if (!engine::IsHarborMeeting(run_.folders.productName) &&
+      std::atoi(run_.ReadScript("MERGEMODULES", "TOTAL").c_str()) != 0)
+    state.mergeModulesPending = kSet;
   LogEvent("14");
-  if (state_.splashShown != kSet) ShowNextPage();
+  if (state.splashShown != kSet) ShowNextPage();
   LogEvent("15");
-  if (state_.splashShown == kSet && state_.diskImageMedia == kSet) {
+  if (state.splashShown == kSet && state.diskImageMedia == kSet) {
     LogEvent("16");
     platform_.ui.SetTimer(this, kTimerAfterSplash, 1000);
   } else {
@@ -120,15 +120,14 @@ int CMainFrame::StartSetup() {
 }
 
 void CMainFrame::OpenSplash() {
-  const std::string& script = state_.scriptFile;
-  if (platform_.profile.Read(script, "SPLASH", "a1") != "Yes" &&
-      platform_.profile.Read(script, "SPLASH", "a5") != "Yes")
-    return;
-  pages::SplashSettings settings{state_.setupFolder, script, state_.diskImageMedia == kSet};
-  splash_ = std::make_unique<pages::CSplash>(platform_, settings, state_.splashDone,
-                                             state_.splashRelease);
+  SetupState& state = run_.state;
+  if (run_.ReadScript("SPLASH", "a1") != "Yes" && run_.ReadScript("SPLASH", "a5") != "Yes") return;
+  pages::SplashSettings settings{run_.folders.currentDirectory, state.scriptFile,
+                                 state.diskImageMedia == kSet};
+  splash_ =
+      std::make_unique<pages::CSplash>(platform_, settings, state.splashDone, state.splashRelease);
   splash_->Setup();
-  state_.splashShown = kSet;
+  state.splashShown = kSet;
 }
 
 void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
@@ -137,11 +136,10 @@ void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
   // The customer page shows the all-users choice; the frame reads it as
   // the user moves on. (The destination page resets its radio buttons
   // when it loads, so only the customer's count.)
-  if (layoutName == "customer.lcd" && state_.cancelConfirmed != kSet) {
+  if (layoutName == "customer.lcd" && run_.state.cancelConfirmed != kSet) {
     platform::WindowHandle anyone = page.WindowByName("IDC_ANYONE");
     if (anyone != platform::kNoWindow)
-      ApplyAllUsersChoice(platform_, state_, folders_,
-                          platform_.widgets.Check(anyone) == platform::kChecked, Logger());
+      ApplyAllUsersChoice(run_, platform_.widgets.Check(anyone) == platform::kChecked);
   }
   sequence_.OnPageAction(clickCode, name, layoutName);
 }
@@ -149,19 +147,20 @@ void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
 void CMainFrame::RunStartPage() {
   // Entering the start page runs its conditions (there are no file actions
   // in this build).
+  SetupState& state = run_.state;
   RunPageConditions("start.lcd");
-  if (state_.diskImageMedia == kSet) return;  // support files are read from the media
+  if (state.diskImageMedia == kSet) return;  // support files are read from the media
   LogEvent("START INSTALL NOW");
-  OpenPage("start.lcd", -1, 50, state_.hiddenRun != kSet);
-  archive::CCompress compress(archive::CompressServices::From(platform_, Logger()),
-                              PayloadMedia(state_));
+  OpenPage("start.lcd", -1, 50, state.hiddenRun != kSet);
+  archive::CCompress compress(archive::CompressServices::From(platform_, run_.Logger()),
+                              run_.PayloadMedia());
   ProgressReporter progress(platform_.widgets, currentPage_);
   compress.SetProgressWindow(&progress);
   if (!compress.UnCompress()) TerminateSelf();
   LogEvent("DESCOMPACTOU");
-  if (state_.splashShown == kSet) {
+  if (state.splashShown == kSet) {
     LogEvent("PULA =255");
-    state_.splashRelease = kSet;
+    state.splashRelease = kSet;
     platform_.ui.SetTimer(this, kTimerAfterStartPage, 1000);
   } else {
     LogEvent("TerminarJanela");
@@ -175,18 +174,10 @@ void CMainFrame::RunInstallation() {
     installationRun_();
     return;
   }
-  // The run state goes to a fresh engine; the progress page shows its
-  // status and counts its files.
+  // The run goes to a fresh engine; the progress page shows its status and
+  // counts its files.
   ProgressReporter progress(platform_.widgets, currentPage_);
-  InstallationInputs inputs{platform_,  state_,      folders_,
-                            variables_, conditions_, features_,
-                            &progress,  Logger(),    [this] { return state_.userCancelled == 1; }};
-  InstallationFollowUps next;
-  next.showCompletePage = [this] { ShowCompletePage(); };
-  next.showNextPage = [this] { ShowNextPage(); };
-  next.runFinishing = [this] { RunFinishing(); };
-  next.showMergeModulesPage = [this] { ShowMergeModulesPage(); };
-  app::RunInstallation(inputs, next);
+  app::RunInstallation(run_, &progress, *this);
 }
 
 CMainFrame::PageCall::~PageCall() {
@@ -198,7 +189,7 @@ void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, b
   if (page_) RetirePage(std::move(page_));
   page_ = std::make_unique<pages::CImageWindow>(platform_, *this, &standardPages_);
   pages::CImageWindow& page = *page_;
-  page.LoadPage(state_.themeFolder, layoutName, index, count);
+  page.LoadPage(run_.state.themeFolder, layoutName, index, count);
   currentPage_ = &page;
   if (shown) page.ShowPage();
   // The progress page starts the installation a moment after it appears,
@@ -231,15 +222,15 @@ void CMainFrame::PostRetiredCleanUp() {
 }
 
 void CMainFrame::RunPageConditions(const std::string& layoutName) {
-  engine::CConditionAPI api(*this, Logger());
-  engine::ConditionEvaluator evaluator(conditions_, expander_, &api);
-  const auto& records = conditions_.records();
+  engine::CConditionAPI api(*this, run_.Logger());
+  engine::ConditionEvaluator evaluator(run_.conditions, run_.macros(), &api);
+  const auto& records = run_.conditions.records();
   for (size_t i = 0; i < records.size() && i < conditionFired_.size(); ++i) {
     if (records[i].page.empty() || records[i].page != layoutName || conditionFired_[i]) continue;
     // Back and Next again must not repeat a message or a cancel.
     if (evaluator.EvaluateCondition(static_cast<int>(i)) == engine::kConditionHolds)
       conditionFired_[i] = true;
-    if (state_.closing == kSet) break;  // the run went to the completion page
+    if (run_.state.closing == kSet) break;  // the run went to the completion page
   }
 }
 
@@ -256,14 +247,14 @@ void CMainFrame::ShowMergeModulesPage() {
   platform_.ui.SetTimer(this, kTimerMergeModules, 1000);
 }
 
-bool CMainFrame::ConditionHolds(const std::string& name) const {
-  return engine::ConditionEvaluator(conditions_, expander_).ConditionHolds(name);
+void CMainFrame::EndRunSoon() {
+  platform_.ui.SetTimer(this, kTimerEnd, 400);
 }
 
 void CMainFrame::OnTimer(uint32_t id) {
   switch (id) {
     case kTimerAfterStartPage:
-      if (state_.splashDone != kSet) break;
+      if (run_.state.splashDone != kSet) break;
       platform_.ui.KillTimer(this, id);
       CloseCurrentPage();
       ShowNextPage();
@@ -273,7 +264,7 @@ void CMainFrame::OnTimer(uint32_t id) {
       finisher_.InstallMergeModules();
       break;
     case kTimerAfterSplash:
-      if (state_.splashDone != kSet) break;
+      if (run_.state.splashDone != kSet) break;
       platform_.ui.KillTimer(this, id);
       ShowNextPage();
       break;

@@ -11,18 +11,14 @@
 #include <vector>
 
 #include "app/background.h"
-#include "app/event_log.h"
-#include "app/features.h"
 #include "app/finishing.h"
 #include "app/frame_page_host.h"
 #include "app/page_sequence.h"
-#include "app/setup_state.h"
+#include "app/run_context.h"
+#include "app/wizard_navigator.h"
 #include "container/rijndael_file.h"
 #include "engine/condition_api.h"
 #include "engine/conditions.h"
-#include "engine/folder_set.h"
-#include "engine/macros.h"
-#include "engine/script_variables.h"
 #include "pages/image_window.h"
 #include "pages/page_driver.h"
 #include "pages/splash.h"
@@ -33,6 +29,7 @@ namespace app {
 
 class CMainFrame : public platform::TimerOwner,
                    public pages::IPageDriver,
+                   public WizardNavigator,
                    private PageSequenceHost,
                    private engine::ConditionActionHost {
  public:
@@ -49,16 +46,18 @@ class CMainFrame : public platform::TimerOwner,
   // Decrypts the scripts again after the password was accepted, then starts.
   int ResumeAfterPassword();
   [[noreturn]] void TerminateSelf();
-  void LogEvent(const std::string& text) override { log_.LogEvent(text); }
-
-  // The frame's macro expansion: "[...]" for "<...>", <USERNAME> known.
+  void LogEvent(const std::string& text) override { run_.LogEvent(text); }
   std::string ExpandMacros(const std::string& text) const override {
-    return expander_.ExpandMacros(text);
+    return run_.ExpandMacros(text);
   }
 
   // Navigation, for the timers, the installation run and finishing.
-  void ShowNextPage() { sequence_.ShowNextPage(); }
-  void ShowCompletePage() { sequence_.ShowCompletePage(); }
+  void ShowNextPage() override { sequence_.ShowNextPage(); }
+  void ShowCompletePage() override { sequence_.ShowCompletePage(); }
+  void ShowMergeModulesPage() override;
+  void RunFinishing() override;
+  void RunConditionsBoundTo(const std::string& name) override { RunPageConditions(name); }
+  void EndRunSoon() override;
   void AbortToComplete() { sequence_.AbortToComplete(); }
   PageSequence& sequence() { return sequence_; }
   // The page most recently created; null before the first.
@@ -81,31 +80,18 @@ class CMainFrame : public platform::TimerOwner,
   void SetCurrentPage(pages::CImageWindow* page) override { currentPage_ = page; }
   platform::FontSpec CurrentFont() const override { return font_; }
   void SetCurrentFont(const platform::FontSpec& font) override { font_ = font; }
-  void SetUserCancelled(int32_t value) override { state_.userCancelled = value; }
-  void SetCancelConfirmed(int32_t value) override { state_.cancelConfirmed = value; }
-  std::string RunFolder() const override { return state_.runFolder; }
-  std::string LanguageFile() const override { return state_.languageFile; }
+  void SetUserCancelled(int32_t value) override { run_.state.userCancelled = value; }
+  void SetCancelConfirmed(int32_t value) override { run_.state.cancelConfirmed = value; }
+  std::string RunFolder() const override { return run_.state.runFolder; }
+  std::string LanguageFile() const override { return run_.state.languageFile; }
 
-  SetupState& state() { return state_; }
-  const SetupState& state() const { return state_; }
-  platform::Platform& platform() { return platform_; }
-  engine::FolderSet& folders() { return folders_; }
-  const engine::ConditionTable& conditions() const { return conditions_; }
-  FeatureTable& features() { return features_; }
+  // The run's facts, which the frame owns and hands to each stage.
+  RunContext& context() { return run_; }
+  const RunContext& context() const { return run_; }
   const CBackground& background() const { return background_; }
   // The start-up splash while it lasts; null when the script shows none.
   pages::CSplash* splash() const { return splash_.get(); }
   Finishing& finishing() { return finisher_; }
-  // Whether the named condition holds ("No Condition" and unknown names
-  // do); no condition actions run.
-  bool ConditionHolds(const std::string& name) const;
-  // The conditions bound to a page or moment of the run that have not
-  // fired yet, with their actions.
-  void RunConditionsBoundTo(const std::string& name) { RunPageConditions(name); }
-  // "3rdparty.lcd" after the installation; timer 2 installs the merge
-  // modules.
-  void ShowMergeModulesPage();
-  engine::ScriptVariables& variables() { return variables_; }
 
   static constexpr uint32_t kTimerAfterStartPage = 1;
   static constexpr uint32_t kTimerMergeModules = 2;
@@ -127,7 +113,6 @@ class CMainFrame : public platform::TimerOwner,
   void OpenSplash();
   // The installation-start page while the support files are unpacked.
   void RunStartPage();
-  void RunFinishing() override;
   // A replaced page may still be on the call stack: it goes later.
   void RetirePage(std::unique_ptr<pages::CImageWindow> page);
   void PostRetiredCleanUp();
@@ -140,22 +125,13 @@ class CMainFrame : public platform::TimerOwner,
   // Condition actions.
   void CancelSetup() override;
   void ShowMessage(const std::string& text) override;
-  engine::Logger Logger() {
-    return [this](const std::string& text) { LogEvent(text); };
-  }
 
   platform::Platform& platform_;
-  EventLog log_;
-  SetupState state_;
+  RunContext run_{platform_};
   std::unique_ptr<container::CRijndaelFILE> cipher_;
-  engine::FolderSet folders_;
-  engine::ScriptVariables variables_;
-  engine::MacroExpander expander_{engine::MacroVariant::kFrame, folders_, variables_};
-  engine::ConditionTable conditions_;
-  FeatureTable features_;
   // Conditions whose actions ran once already, by table position.
   std::bitset<engine::ConditionTable::kMaxRecords> conditionFired_;
-  PageSequence sequence_{state_, *this};
+  PageSequence sequence_{run_, *this};
   std::unique_ptr<pages::CSplash> splash_;
   CBackground background_{platform_};
   std::unique_ptr<pages::CImageWindow> page_;
@@ -168,9 +144,9 @@ class CMainFrame : public platform::TimerOwner,
   std::function<void()> installationRun_;
   std::function<void()> finishing_;
   std::function<void(pages::CImageWindow&)> pageShown_;
-  FramePageHost pageHost_{*this};
+  FramePageHost pageHost_{run_};
   pages::StandardPages standardPages_{pageHost_};
-  Finishing finisher_{*this};
+  Finishing finisher_{run_, *this, *this};
 };
 
 }  // namespace app

@@ -25,18 +25,17 @@ const std::string& PageSequence::PageAt(int index) const {
   return names_[static_cast<size_t>(index)];
 }
 
-void PageSequence::LoadPageSequence(platform::Profile& profile, const std::string& scriptFile) {
+void PageSequence::LoadPageSequence() {
   count_ = 0;
   names_.fill({});
-  int total = engine::ScriptInt(profile.Read(scriptFile, "DIALOGLIST", "TOTAL1"));
+  int total = engine::ScriptInt(run_.ReadScript("DIALOGLIST", "TOTAL1"));
   if (total > kMaxPages) {
-    host_.LogEvent("DIALOGLIST TOTAL1=" + std::to_string(total) + ": only the first " +
-                   std::to_string(kMaxPages) + " pages are kept");
+    run_.LogEvent("DIALOGLIST TOTAL1=" + std::to_string(total) + ": only the first " +
+                  std::to_string(kMaxPages) + " pages are kept");
     total = kMaxPages;
   }
   for (int i = 0; i < total; ++i)
-    names_[static_cast<size_t>(count_++)] =
-        profile.Read(scriptFile, "DIALOGLIST", "W" + std::to_string(i));
+    names_[static_cast<size_t>(count_++)] = run_.ReadScript("DIALOGLIST", "W" + std::to_string(i));
   state_.currentPageIndex = -1;
 }
 
@@ -55,10 +54,10 @@ void PageSequence::ShowNextPage() {
     host_.OpenPage(kProgressPage, kOutsidePageIndex, kOutsidePageCount, false);
     return;
   }
-  host_.LogEvent("HERE NO SHOW NEXT DIALOG");
-  host_.LogEvent(state_.themeFolder);
+  run_.LogEvent("HERE NO SHOW NEXT DIALOG");
+  run_.LogEvent(state_.themeFolder);
   host_.OpenPage(PageAt(index), index, count_, true);
-  host_.LogEvent("SAINDO");
+  run_.LogEvent("SAINDO");
 }
 
 void PageSequence::ShowPreviousPage() {

@@ -7,8 +7,7 @@
 #include <array>
 #include <string>
 
-#include "app/setup_state.h"
-#include "platform/profile.h"
+#include "app/run_context.h"
 
 namespace app {
 
@@ -24,7 +23,6 @@ constexpr int kClickBack = 2;
 class PageSequenceHost {
  public:
   virtual ~PageSequenceHost() = default;
-  virtual void LogEvent(const std::string& text) = 0;
   // Creates the page from the theme folder, makes it the current page and
   // shows it unless `shown` is false.
   virtual void OpenPage(const std::string& layoutName, int index, int count, bool shown) = 0;
@@ -36,10 +34,11 @@ class PageSequenceHost {
 
 class PageSequence {
  public:
-  PageSequence(SetupState& state, PageSequenceHost& host) : state_(state), host_(host) {}
+  PageSequence(RunContext& run, PageSequenceHost& host)
+      : run_(run), state_(run.state), host_(host) {}
 
   // DIALOGLIST "TOTAL1" names from "W0"; afterwards no page is current.
-  void LoadPageSequence(platform::Profile& profile, const std::string& scriptFile);
+  void LoadPageSequence();
   void ShowNextPage();
   void ShowPreviousPage();
   // "complete.lcd", outside the list, as the page after the last.
@@ -61,6 +60,7 @@ class PageSequence {
   const std::string& PageAt(int index) const;
 
  private:
+  RunContext& run_;
   SetupState& state_;
   PageSequenceHost& host_;
   std::array<std::string, kMaxPages> names_;

@@ -12,11 +12,10 @@ bool CQuillonSetupApp::InitInstance() {
                                 platform::kMbOk | platform::kMbIconExclamation);
   platform_.ui.AskWindowToClose("ParleyClass");
   frame_ = std::make_unique<CMainFrame>(platform_);
-  SetupState& s = frame_->state();
+  SetupState& s = frame_->context().state;
   s.previewMode = kClear;
   s.skipToEnd = -1;
   s.mergeModulesPending = kClear;
-  s.featureCount = 0;
   // The frame is created hidden; its creation handler runs the start.
   return frame_->OnCreate() == 0;
 }

@@ -18,26 +18,25 @@ std::string RemoveAll(std::string text, const std::string& what) {
 
 }  // namespace
 
-void PrepareThemeFolder(platform::Platform& platform, const SetupState& state) {
-  for (const platform::FindEntry& entry : platform.files.Find(state.setupFolder + "^!*.*")) {
+void PrepareThemeFolder(RunContext& run) {
+  platform::Files& files = run.platform.files;
+  const std::string& setupFolder = run.folders.currentDirectory;
+  for (const platform::FindEntry& entry : files.Find(setupFolder + "^!*.*")) {
     if (entry.name == "." || entry.name == "..") continue;
-    platform.files.Move(state.setupFolder + entry.name,
-                        state.themeFolder + RemoveAll(entry.name, "^!"));
+    files.Move(setupFolder + entry.name, run.state.themeFolder + RemoveAll(entry.name, "^!"));
   }
 }
 
-void PrepareRunFolders(platform::Platform& platform, SetupState& state) {
-  state.windowsFolder = platform.system.WindowsDirectory();
-  state.windowsDrive = state.windowsFolder.substr(0, 2);
-  state.tempFolder = WithBackslash(platform.system.TempPath());
-  state.setupFolder = WithBackslash(platform.files.CurrentDirectory());
-  state.setupDriveRoot = state.setupFolder.substr(0, state.setupFolder.find('\\')) + "\\";
-  state.languageFile = state.setupFolder + "language.lan";
-  state.systemFolder = WithBackslash(platform.system.SystemDirectory());
-  state.themeFolder = state.setupFolder + "theme\\";
+void PrepareRunFolders(RunContext& run) {
+  platform::Platform& platform = run.platform;
+  SetupState& state = run.state;
+  engine::LoadBaseFolders(platform, run.folders);
+  const std::string& setupFolder = run.folders.currentDirectory;
+  state.languageFile = setupFolder + "language.lan";
+  state.themeFolder = setupFolder + "theme\\";
   if (!platform.files.IsDirectory(state.themeFolder)) {
     platform.files.MakeDirectory(state.themeFolder);
-    PrepareThemeFolder(platform, state);
+    PrepareThemeFolder(run);
   }
   platform::LocalTime now = platform.system.Now();
   char name[16];

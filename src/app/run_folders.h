@@ -2,18 +2,17 @@
 // name of the private run folder under the temporary folder.
 #pragma once
 
-#include "app/setup_state.h"
-#include "platform/platform.h"
+#include "app/run_context.h"
 
 namespace app {
 
-// Fills the folder members in their fixed order and prepares the theme
-// folder when it was absent at start.
-void PrepareRunFolders(platform::Platform& platform, SetupState& state);
+// Fills the machine's base folders and the run's folders in their fixed
+// order and prepares the theme folder when it was absent at start.
+void PrepareRunFolders(RunContext& run);
 
 // Moves every "^!" file of the setup folder into the theme folder under its
 // name with each "^!" removed.
-void PrepareThemeFolder(platform::Platform& platform, const SetupState& state);
+void PrepareThemeFolder(RunContext& run);
 
 std::string WithBackslash(std::string path);
 

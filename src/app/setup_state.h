@@ -1,39 +1,34 @@
-// The run state the main frame owns for the whole process: folders, script
-// paths, product settings and the process-wide flags. Pages, the engine and
-// the workers read it; the engine gets its own copy when the installation
-// starts.
+// The run's own state: its folders and script paths, the product settings
+// of the main script and the process-wide flags. The machine folders, the
+// product's identity, the user and the installation folder are the macro
+// values' (engine::FolderSet), which the run context holds beside this.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/run_flags.h"
+
 namespace app {
 
 // Flags hold 255 when set and 0 when clear; a few use other values.
-constexpr int32_t kSet = 255;
-constexpr int32_t kClear = 0;
+using platform::kClear;
+using platform::kSet;
 constexpr int32_t kHiddenRunStarted = 333;
 
-// Shell folders read at start-up, each without a trailing backslash.
+// The shell folders that have no macro of their own (the others are in the
+// folder set), each without a trailing backslash.
 struct ShellFolders {
-  std::string favorites, sharedDocuments, pictures, programs, music, sendTo, fonts, appData,
-      documents, startup, startMenu, desktop;
+  std::string sharedDocuments, music;
 };
 
 // The product settings of the main script.
 struct ProductSettings {
-  std::string productName;              // APPINFO a1
   int32_t openProgramFolder = kClear;   // APPINFO a9 "Yes"
-  std::string publisher;                // APPINFO a19
-  std::string productVersion;           // APPINFO a2
-  std::string companyName;              // RegisteredOrganization, until the customer page
-  std::string installDir;               // APPINFO a4 expanded, ends with a backslash
-  std::string publishedInstallDir;      // the copy the destination page changes
   int32_t allUsers = kSet;              // APPINFO a8: clear only for "Per-User"
   std::string language;                 // APPINFO Language
   std::string languagePage;             // the copy the language pages use
   int32_t packedSupportFiles = kClear;  // BUILDING 4 "Yes"
-  std::string productCode;              // APPINFO a3
   std::string runAfterFinish;           // DIALOGLIST CT10
   std::string runParameters;            // DIALOGLIST CT11
   std::string readmeFile;               // DIALOGLIST CT13, expanded at Finish
@@ -46,13 +41,7 @@ struct ProductSettings {
 };
 
 struct SetupState {
-  // Folders (trailing backslash unless noted).
-  std::string windowsFolder;  // as the system gives it, no backslash added
-  std::string windowsDrive;   // "C:"
-  std::string tempFolder;
-  std::string setupFolder;
-  std::string setupDriveRoot;
-  std::string systemFolder;
+  // Folders of the run (trailing backslash).
   std::string themeFolder;
   std::string languageFile;
   std::string runFolderName;  // "qn%H%M%S"
@@ -60,9 +49,6 @@ struct SetupState {
   std::string scriptFile;      // run folder + "setup.inf"
   std::string dataScriptFile;  // run folder + "data.inf"
   ShellFolders shell;
-  std::string programFilesFolder;
-  std::string commonFilesFolder;
-  std::string userName;
 
   ProductSettings product;
 
@@ -81,12 +67,10 @@ struct SetupState {
   int32_t noProgramFilesValue = kClear;
   int32_t noProgramFilesFolder = kClear;
   int32_t setupTypeChoice = -1;
-  int32_t minimalChosen = kClear;         // 255 while the chosen setup type is minimal
   int32_t finishActionsPending = kClear;  // file actions bound to Finish keep the run folder
   int32_t launchProgramChosen = kClear;
   int32_t showReadmeChosen = kClear;
   int32_t fileActionCount = 0;
-  int32_t featureCount = 0;
   int32_t currentPageIndex = -1;
   int32_t userCancelled = kClear;    // 1 once the user confirmed cancelling
   int32_t cancelConfirmed = kClear;  // 255 at the same moment

@@ -3,7 +3,7 @@
 namespace archive {
 
 std::string CompressMedia::ArchiveFolder() const {
-  return decryptedPayload == kFlagSet ? tempFolder : setupFolder;
+  return decryptedPayload == platform::kSet ? tempFolder : setupFolder;
 }
 
 std::string CompressMedia::CabinetPath() const {

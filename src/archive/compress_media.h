@@ -3,10 +3,9 @@
 
 #include <string>
 
-namespace archive {
+#include "platform/run_flags.h"
 
-// Flags hold 255 when set, as everywhere in the run state.
-constexpr int kFlagSet = 255;
+namespace archive {
 
 struct CompressMedia {
   std::string setupFolder;    // the media folder, with a trailing backslash
@@ -16,7 +15,7 @@ struct CompressMedia {
   int splitBuild = 0;         // the payload is a set of cabinets
   int decryptedPayload = 0;   // file1.tar was decrypted into the temp folder
 
-  bool IsSplitBuild() const { return splitBuild == kFlagSet; }
+  bool IsSplitBuild() const { return splitBuild == platform::kSet; }
   // The temp folder when the payload was decrypted there, else the media.
   std::string ArchiveFolder() const;
   std::string CabinetPath() const;  // archive folder + "file1.cab"

@@ -20,7 +20,7 @@ namespace engine {
 
 namespace {
 
-constexpr int32_t kSet = 255;
+using platform::kSet;
 constexpr size_t kMaxDataScript = 64u << 20;
 const char kDestinationPrefix[] = "Destination Computer\\";
 const char kErrorCaption[] = "Brasswick Quillon";
@@ -135,7 +135,7 @@ void CQNEngine::PreparePaths() {
   const FolderSet& f = state_.folders;
   sourceFolder_ = f.tempFolder + state_.runFolderName + "\\";
   if (state_.diskImageMedia == kSet) sourceFolder_ = f.currentDirectory + "DiskImage1\\";
-  if (state_.splitBuild == kSet) sourceFolder_ = f.currentDirectory;
+  if (state_.payload.IsSplitBuild()) sourceFolder_ = f.currentDirectory;
   uninstallLogPath_ =
       expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.log");
   uninstallFolder_ = expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\");
@@ -233,14 +233,8 @@ bool CQNEngine::LoadFileData(ActionContext& context) {
 }
 
 bool CQNEngine::ExtractSplitBuild() {
-  archive::CompressMedia media;
-  media.setupFolder = state_.folders.currentDirectory;
-  media.tempFolder = state_.folders.tempFolder;
-  media.runFolder = state_.folders.tempFolder + state_.runFolderName;
-  media.installFolder = state_.folders.installDir;
-  media.splitBuild = state_.splitBuild;
-  media.decryptedPayload = state_.decryptedPayload;
-  archive::CCompress compress(archive::CompressServices::From(platform_, logEvent_), media);
+  archive::CCompress compress(archive::CompressServices::From(platform_, logEvent_),
+                              state_.payload);
   compress.SetProgressWindow(page_);
   compress.SetEngine(uninstallLog_.get());
   compress.SetCalledFromWorker(true);
@@ -249,7 +243,7 @@ bool CQNEngine::ExtractSplitBuild() {
 
 bool CQNEngine::RunCopyPhase(ActionContext& context) {
   SetStatus("Please Wait, Copying Files...");
-  if (state_.splitBuild == kSet) return ExtractSplitBuild();
+  if (state_.payload.IsSplitBuild()) return ExtractSplitBuild();
   if (state_.previewMode == kSet) return true;
   FileCopyHooks hooks;
   hooks.reportProgress = [this, steps = ProgressSteps(fileCount())](int index) mutable {

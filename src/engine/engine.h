@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "archive/compress_media.h"
 #include "archive/extract_progress.h"
 #include "engine/action_context.h"
 #include "engine/condition_record.h"
@@ -46,8 +47,8 @@ struct EngineRunState {
   std::string runFolderName;   // "qn%H%M%S"
   int32_t previewMode = 0;
   int32_t diskImageMedia = 0;
-  int32_t splitBuild = 0;
-  int32_t decryptedPayload = 0;
+  // Where the payload lies and where a split build extracts it to.
+  archive::CompressMedia payload;
   int32_t keepTemporaryFiles = 0;  // asked for by a file action
   int32_t skipToEnd = -1;          // 255 once the run was aborted
   // Feature selection; none selects everything.

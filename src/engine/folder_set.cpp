@@ -57,20 +57,21 @@ std::string DriveRootOf(const std::string& currentDirectory) {
   return currentDirectory.substr(0, currentDirectory.find('\\')) + "\\";
 }
 
-FolderSet LoadMachineFolders(platform::Platform& platform, bool allUsers, FolderLoadReport* report,
-                             const Logger& log) {
-  using namespace platform;
-  FolderSet f;
-  FolderLoadReport local;
-  FolderLoadReport& r = report ? *report : local;
-  r = FolderLoadReport();
-
+void LoadBaseFolders(platform::Platform& platform, FolderSet& f) {
   f.windowsFolder = platform.system.WindowsDirectory();
   f.windowsVolume = VolumeOf(f.windowsFolder);
   f.tempFolder = WithTrailingBackslash(platform.system.TempPath());
   f.currentDirectory = WithTrailingBackslash(platform.files.CurrentDirectory());
   f.currentDrive = DriveRootOf(f.currentDirectory);
   f.systemFolder = WithTrailingBackslash(platform.system.SystemDirectory());
+}
+
+void LoadUserFolders(platform::Platform& platform, bool allUsers, FolderSet& f,
+                     FolderLoadReport* report, const Logger& log) {
+  using namespace platform;
+  FolderLoadReport local;
+  FolderLoadReport& r = report ? *report : local;
+  r = FolderLoadReport();
 
   const Shell& shell = platform.shell;
   f.favorites = PickFolder(shell, allUsers, kCsidlCommonFavorites, kCsidlFavorites, log);
@@ -100,6 +101,13 @@ FolderSet LoadMachineFolders(platform::Platform& platform, bool allUsers, Folder
   f.userName = Bounded(platform.system.UserName(), kMaxUserNameLength, "user name", log);
   f.companyName =
       RegistryText(platform.registry, kNtCurrentVersionKey, "RegisteredOrganization", log);
+}
+
+FolderSet LoadMachineFolders(platform::Platform& platform, bool allUsers, FolderLoadReport* report,
+                             const Logger& log) {
+  FolderSet f;
+  LoadBaseFolders(platform, f);
+  LoadUserFolders(platform, allUsers, f, report, log);
   return f;
 }
 

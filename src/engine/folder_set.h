@@ -62,11 +62,18 @@ constexpr size_t kMaxValueLength = 254;
 // GetUserName is given 150 bytes.
 constexpr size_t kMaxUserNameLength = 149;
 
-// Fills the machine part of a folder set: registry values, the PROGRAMFILES
-// fallback, the Windows, system and temp folders, the setup folder and its
-// drive, the shell folders for the given mode, the user and the registered
-// organisation. Product settings and the installation folders are left empty
-// for the product-settings reader.
+// The folders a run needs before it reads its scripts: Windows, system and
+// temp folders, the setup folder and its drive.
+void LoadBaseFolders(platform::Platform& platform, FolderSet& folders);
+
+// The folders that depend on the all-users choice (the shell folders), the
+// Program Files folders with the PROGRAMFILES fallback, the user and the
+// registered organisation. Product settings and the installation folders
+// are left for the product-settings reader.
+void LoadUserFolders(platform::Platform& platform, bool allUsers, FolderSet& folders,
+                     FolderLoadReport* report, const Logger& log = {});
+
+// Both of the above into a fresh set.
 FolderSet LoadMachineFolders(platform::Platform& platform, bool allUsers, FolderLoadReport* report,
                              const Logger& log = {});
 

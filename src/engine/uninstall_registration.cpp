@@ -1,12 +1,11 @@
 #include "engine/uninstall_registration.h"
 
 #include "engine/folder_path.h"
+#include "engine/harbor_meeting.h"
 
 namespace engine {
 
 namespace {
-
-const char kHarborMeeting[] = "Harbor Meeting";
 
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('\\');
@@ -118,10 +117,8 @@ void RegisterUninstall(ActionContext& context, CRegistro& registro, const Uninst
   }
 
   if (app("a10") == "Yes") {
-    const bool harbor =
-        folders.productName == kHarborMeeting && (folders.installDir == "C:\\Harbor Meeting" ||
-                                                  folders.installDir == "C:\\Harbor Meeting\\");
-    if (!harbor) CopyFolderShell(files, folders.currentDirectory + "theme", paths.uninstallFolder);
+    if (!InstallsIntoHarborMeetingFolder(folders.productName, folders.installDir))
+      CopyFolderShell(files, folders.currentDirectory + "theme", paths.uninstallFolder);
     const std::string program = app("a11");
     if (!program.empty()) {
       const std::string path = LocateRunFile(context, paths, program);

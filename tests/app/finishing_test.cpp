@@ -46,13 +46,13 @@ TEST_F(FinishingTest, MergeModulesRunBetweenProgressAndCompletion) {
       "E2=255\r\nF2=Missing|Feature\r\nG2=Never\r\nC2=<ResourceDir>\\never.exe\r\nD2=\r\n"
       "E3=251\r\nF3=\r\nG3=No Condition\r\nC3=<ResourceDir>\\notonxp.exe\r\nD3=\r\n"
       "[CONDITIONS]\r\nTOTAL=1\r\nA0=Never\r\nB0=1\r\nC0===\r\nD0=2\r\nE0=\r\nF0=1\r\n");
-  EXPECT_EQ(frame().state().mergeModulesPending, kSet);
+  EXPECT_EQ(frame().context().state.mergeModulesPending, kSet);
   Click("IDC_NEXT");
   PumpUntilShown("3rdparty.lcd");
   EXPECT_EQ(Page().pageIndex(), -1);
   EXPECT_EQ(Page().pageCount(), 50);
   PumpUntilShown("complete.lcd");
-  EXPECT_EQ(frame().state().mergeModulesPending, kClear);
+  EXPECT_EQ(frame().context().state.mergeModulesPending, kClear);
   std::vector<std::string> launched = Launched(LaunchLog());
   ASSERT_EQ(launched.size(), 4u) << LaunchLog();
   EXPECT_EQ(
@@ -65,8 +65,8 @@ TEST_F(FinishingTest, MergeModulesRunBetweenProgressAndCompletion) {
             "/q\tfolder=\tshow=1");
   EXPECT_EQ(launched[3], "wait\t#2\texit=0");
   // The run folder goes once the modules are in.
-  EXPECT_FALSE(
-      machine->platform().files.Exists(frame().state().tempFolder + frame().state().runFolderName));
+  EXPECT_FALSE(machine->platform().files.Exists(frame().context().folders.tempFolder +
+                                                frame().context().state.runFolderName));
 }
 
 TEST_F(FinishingTest, FinishStartsTheProgramAndReadmeThatStayTicked) {
@@ -78,7 +78,7 @@ TEST_F(FinishingTest, FinishStartsTheProgramAndReadmeThatStayTicked) {
   EXPECT_EQ(Model("IDC_LAUNCHFILE").check, platform::kChecked);
   EXPECT_EQ(Model("IDC_LAUNCHFILE").text, "Launch Tallyo");
   Click("IDC_LAUNCHREADME");  // unticked: the readme stays closed
-  EXPECT_EQ(frame().state().showReadmeChosen, kClear);
+  EXPECT_EQ(frame().context().state.showReadmeChosen, kClear);
   Click("IDC_FINISH");
   EXPECT_EQ(application->Run(), 0);
   std::vector<std::string> launched = Launched(LaunchLog());
@@ -92,7 +92,7 @@ TEST_F(FinishingTest, FinishStartsTheProgramAndReadmeThatStayTicked) {
 TEST_F(FinishingTest, TheReadmeIsOpenedFromTheFolderThePagesChose) {
   Start(kShortList);
   // What the destination page's browse does to the run state.
-  frame().state().product.publishedInstallDir = "C:\\Moved\\";
+  frame().context().folders.installDir = "C:\\Moved\\";
   WriteFile(DriveC() / "Moved" / "readme.txt", "Read me");
   WriteFile(DriveC() / "Tallyo" / "readme.txt", "Stale");
   Click("IDC_NEXT");
@@ -137,7 +137,7 @@ TEST_F(FinishingTest, AfterACancellingConditionFinishNeverAsksForARestart) {
         "F0=2\r\n00=CancelInstall();\r\n");
   Click("IDC_NEXT");
   EXPECT_EQ(Shown(), "complete.lcd");
-  EXPECT_EQ(frame().state().skipToEnd, kSet);
+  EXPECT_EQ(frame().context().state.skipToEnd, kSet);
   Click("IDC_FINISH");
   EXPECT_EQ(application->Run(), 0);
   EXPECT_TRUE(dialogs.empty());
@@ -154,27 +154,28 @@ TEST_F(FinishingTest, AHiddenRunInstallsAndFinishesWithoutShowingAPage) {
   EXPECT_EQ(shown, 0);
   // The launch choices are only made by the completion page.
   EXPECT_EQ(LaunchLog().find("tallyo.exe"), std::string::npos);
-  EXPECT_FALSE(
-      machine->platform().files.Exists(frame().state().tempFolder + frame().state().runFolderName));
+  EXPECT_FALSE(machine->platform().files.Exists(frame().context().folders.tempFolder +
+                                                frame().context().state.runFolderName));
 }
 
 TEST_F(FinishingTest, PendingFinishActionsKeepTheRunFolderUntilFinish) {
   Start(kShortList);
   Finishing& finishing = frame().finishing();
-  const std::string runFolder = frame().state().tempFolder + frame().state().runFolderName;
+  const std::string runFolder =
+      frame().context().folders.tempFolder + frame().context().state.runFolderName;
   ASSERT_TRUE(machine->platform().files.IsDirectory(runFolder));
-  frame().state().finishActionsPending = kSet;
+  frame().context().state.finishActionsPending = kSet;
   finishing.RemoveRunFolder();
   EXPECT_TRUE(machine->platform().files.IsDirectory(runFolder));
-  frame().state().mergeModulesPending = kSet;
-  frame().state().finishActionsPending = kClear;
+  frame().context().state.mergeModulesPending = kSet;
+  frame().context().state.finishActionsPending = kClear;
   finishing.RemoveRunFolder();
   EXPECT_TRUE(machine->platform().files.IsDirectory(runFolder));
-  frame().state().mergeModulesPending = kClear;
-  frame().state().finishActionsPending = kSet;
+  frame().context().state.mergeModulesPending = kClear;
+  frame().context().state.finishActionsPending = kSet;
   finishing.Finish();
   EXPECT_FALSE(machine->platform().files.IsDirectory(runFolder));
-  EXPECT_EQ(frame().state().finishActionsPending, kClear);
+  EXPECT_EQ(frame().context().state.finishActionsPending, kClear);
 }
 
 TEST_F(FinishingTest, WebAddressesOpenAndProgramsAreWaitedFor) {

@@ -28,9 +28,20 @@ std::ostream& operator<<(std::ostream& out, const Opened& o) {
   return out << o.layout << "#" << o.index << "/" << o.count << (o.shown ? "" : " hidden");
 }
 
+// The event log's lines with their time and end mark taken off.
+class RecordingEvents : public platform::EventSink {
+ public:
+  void Deliver(const std::string& line) override {
+    const size_t start = line.find(") -");
+    std::string text = start == std::string::npos ? line : line.substr(start + 3);
+    if (!text.empty() && text.back() == '*') text.pop_back();
+    events.push_back(text);
+  }
+  std::vector<std::string> events;
+};
+
 class RecordingHost : public PageSequenceHost {
  public:
-  void LogEvent(const std::string& text) override { events.push_back(text); }
   void OpenPage(const std::string& layout, int index, int count, bool shown) override {
     opened.push_back({layout, index, count, shown});
   }
@@ -41,32 +52,33 @@ class RecordingHost : public PageSequenceHost {
   }
   void RunFinishing() override { ++finishings; }
 
-  std::vector<std::string> events, entered;
+  std::vector<std::string> entered;
   std::vector<Opened> opened;
   int closes = 0, finishings = 0;
   std::function<void(const std::string&)> onEnter;
 };
 
+std::unique_ptr<platform::sim::SimMachine> OpenMachine(const fs::path& root) {
+  fs::remove_all(root);
+  fs::create_directories(root / "media");
+  platform::sim::MachineOptions options;
+  options.machineDir = (root / "machine").string();
+  options.mediaDir = (root / "media").string();
+  std::string error;
+  auto machine = platform::sim::SimMachine::Open(options, &error);
+  if (!machine) ADD_FAILURE() << error;
+  return machine;
+}
+
+platform::Platform WithEvents(platform::Platform base, platform::EventSink& events) {
+  return {base.files, base.profile, base.registry, base.system,  base.process, events,
+          base.ui,    base.shell,   base.services, base.widgets, base.backdrop};
+}
+
 class PageSequenceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("qn-sequence-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root / "media");
-    platform::sim::MachineOptions options;
-    options.machineDir = (root / "machine").string();
-    options.mediaDir = (root / "media").string();
-    std::string error;
-    machine = platform::sim::SimMachine::Open(options, &error);
-    ASSERT_TRUE(machine) << error;
-    state.themeFolder = "D:\\theme\\";
-  }
-  void TearDown() override {
-    machine.reset();
-    fs::remove_all(root);
-  }
+  PageSequenceTest() { state.themeFolder = "D:\\theme\\"; }
+  void TearDown() override { fs::remove_all(root); }
 
   // Writes DIALOGLIST with these names (and TOTAL1, unless given) and
   // loads it.
@@ -76,17 +88,23 @@ class PageSequenceTest : public ::testing::Test {
     for (size_t i = 0; i < names.size(); ++i)
       text += "W" + std::to_string(i) + "=" + names[i] + "\r\n";
     std::ofstream(root / "media" / "setup.inf", std::ios::binary) << text;
-    sequence.LoadPageSequence(machine->platform().profile, "D:\\setup.inf");
+    state.scriptFile = "D:\\setup.inf";
+    sequence.LoadPageSequence();
   }
   std::string LastLayout() const { return host.opened.empty() ? "" : host.opened.back().layout; }
   void Next() { sequence.OnPageAction(0, "IDC_NEXT", LastLayout()); }
   void Back() { sequence.OnPageAction(0, "IDC_BACK", LastLayout()); }
 
-  fs::path root;
-  std::unique_ptr<platform::sim::SimMachine> machine;
-  SetupState state;
+  fs::path root = fs::temp_directory_path() /
+                  ("qn-sequence-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::unique_ptr<platform::sim::SimMachine> machine = OpenMachine(root);
+  RecordingEvents log;
+  platform::Platform services = WithEvents(machine->platform(), log);
+  RunContext run{services};
+  SetupState& state = run.state;
   RecordingHost host;
-  PageSequence sequence{state, host};
+  PageSequence sequence{run, host};
 };
 
 const std::vector<std::string> kWizard = {"welcome.lcd",     "license.lcd", "setuptype.lcd",
@@ -209,8 +227,8 @@ TEST_F(PageSequenceTest, MoreThanTwentyPagesAreCutWithALogLine) {
   for (int i = 0; i < 25; ++i) names.push_back("page" + std::to_string(i) + ".lcd");
   Load(names);
   EXPECT_EQ(sequence.count(), kMaxPages);
-  ASSERT_FALSE(host.events.empty());
-  EXPECT_EQ(host.events.back(), "DIALOGLIST TOTAL1=25: only the first 20 pages are kept");
+  ASSERT_FALSE(log.events.empty());
+  EXPECT_EQ(log.events.back(), "DIALOGLIST TOTAL1=25: only the first 20 pages are kept");
   sequence.ShowNextPage();
   for (int i = 1; i < 22; ++i) Next();
   // Past the last kept page the pages are made from an empty name; the cut
@@ -257,9 +275,9 @@ TEST_F(PageSequenceTest, HiddenRunCreatesAHiddenProgressPageOnce) {
 
 TEST_F(PageSequenceTest, ShowingAPageLogsTheCheckpoints) {
   Load({"welcome.lcd"});
-  host.events.clear();
+  log.events.clear();
   sequence.ShowNextPage();
-  EXPECT_EQ(host.events,
+  EXPECT_EQ(log.events,
             (std::vector<std::string>{"HERE NO SHOW NEXT DIALOG", "D:\\theme\\", "SAINDO"}));
 }
 

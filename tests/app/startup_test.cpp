@@ -87,13 +87,14 @@ const char kScript[] =
 
 TEST_F(StartupTest, RunFoldersFromADriveRootSetupFolder) {
   auto& m = Machine();
-  SetupState state;
-  PrepareRunFolders(m.platform(), state);
-  EXPECT_EQ(state.setupFolder, "D:\\");  // no second backslash at a drive root
-  EXPECT_EQ(state.setupDriveRoot, "D:\\");
-  EXPECT_EQ(state.windowsFolder, "C:\\WINDOWS");
-  EXPECT_EQ(state.windowsDrive, "C:");
-  EXPECT_EQ(state.systemFolder, "C:\\WINDOWS\\system32\\");
+  RunContext run(m.platform());
+  SetupState& state = run.state;
+  PrepareRunFolders(run);
+  EXPECT_EQ(run.folders.currentDirectory, "D:\\");  // no second backslash at a drive root
+  EXPECT_EQ(run.folders.currentDrive, "D:\\");
+  EXPECT_EQ(run.folders.windowsFolder, "C:\\WINDOWS");
+  EXPECT_EQ(run.folders.windowsVolume, "C:");
+  EXPECT_EQ(run.folders.systemFolder, "C:\\WINDOWS\\system32\\");
   EXPECT_EQ(state.themeFolder, "D:\\theme\\");
   EXPECT_EQ(state.languageFile, "D:\\language.lan");
   ASSERT_EQ(state.runFolderName.size(), 8u);
@@ -104,17 +105,16 @@ TEST_F(StartupTest, ThemeFilesMoveOnlyWhenTheThemeFolderWasAbsent) {
   WriteFile(root / "media" / "^!welcome.lcd", "page");
   WriteFile(root / "media" / "^!logo^!.bmp", "bmp");
   {
-    auto& m = Machine();
-    SetupState state;
-    PrepareRunFolders(m.platform(), state);
+    RunContext run(Machine().platform());
+    PrepareRunFolders(run);
   }
   EXPECT_EQ(ReadFile(root / "media" / "theme" / "welcome.lcd"), "page");
   EXPECT_TRUE(fs::exists(root / "media" / "theme" / "logo.bmp"));
   EXPECT_FALSE(fs::exists(root / "media" / "^!welcome.lcd"));
 
   WriteFile(root / "media" / "^!later.lcd", "x");
-  SetupState again;
-  PrepareRunFolders(Machine().platform(), again);
+  RunContext again(Machine().platform());
+  PrepareRunFolders(again);
   EXPECT_TRUE(fs::exists(root / "media" / "^!later.lcd"));
   EXPECT_FALSE(fs::exists(root / "media" / "theme" / "later.lcd"));
 }
@@ -123,11 +123,12 @@ TEST_F(StartupTest, ScriptsAreDecryptedIntoTheRunFolder) {
   AddScript("setup.nsx", kScript);
   AddScript("data.nsx", "a.txt\r\nrecord\r\n");
   auto& m = Machine();
-  SetupState state;
-  PrepareRunFolders(m.platform(), state);
+  RunContext run(m.platform());
+  SetupState& state = run.state;
+  PrepareRunFolders(run);
   container::CRijndaelFILE cipher(&m.platform().files);
-  ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
-  EXPECT_EQ(state.runFolder, state.tempFolder + state.runFolderName + "\\");
+  ASSERT_EQ(LoadScriptFiles(run, cipher), 1);
+  EXPECT_EQ(state.runFolder, run.folders.tempFolder + state.runFolderName + "\\");
   std::string plain = ReadFile(m.files().HostPath(state.scriptFile));
   EXPECT_EQ(plain.substr(0, sizeof kScript - 1), kScript);  // then zero padding
   EXPECT_EQ(plain.size() % 16, 0u);
@@ -138,19 +139,19 @@ TEST_F(StartupTest, ProductSettingsAndMediaFlags) {
   AddScript("setup.nsx", kScript);
   AddScript("data.nsx", "");
   auto& m = Machine();
-  CMainFrame frame(m.platform());
-  SetupState& state = frame.state();
-  PrepareRunFolders(m.platform(), state);
+  RunContext run(m.platform());
+  SetupState& state = run.state;
+  PrepareRunFolders(run);
   container::CRijndaelFILE cipher(&m.platform().files);
-  ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
-  ReadSystemFolders(m.platform(), state, frame.folders(), {});
-  ReadProductSettings(m.platform(), state, frame.folders(),
-                      [&](const std::string& t) { return frame.ExpandMacros(t); });
+  ASSERT_EQ(LoadScriptFiles(run, cipher), 1);
+  ReadSystemFolders(run);
+  ReadProductSettings(run);
   EXPECT_EQ(state.product.allUsers, kSet);  // a8 missing: all users
-  EXPECT_EQ(state.shell.programs, "C:\\Documents and Settings\\All Users\\Start Menu\\Programs");
-  EXPECT_EQ(state.product.installDir, "C:\\Program Files\\Tallyo\\");
-  EXPECT_EQ(state.product.publishedInstallDir, state.product.installDir);
-  EXPECT_EQ(state.product.companyName, "Contoso Tools");
+  EXPECT_EQ(run.folders.programsMenu,
+            "C:\\Documents and Settings\\All Users\\Start Menu\\Programs");
+  EXPECT_EQ(run.folders.installDir, "C:\\Program Files\\Tallyo\\");
+  EXPECT_EQ(run.folders.defaultInstallDir, run.folders.installDir);
+  EXPECT_EQ(run.folders.companyName, "Contoso Tools");
   EXPECT_EQ(state.product.launchProgramBox, kClear);
   EXPECT_EQ(state.product.showReadmeBox, kSet);
   EXPECT_EQ(state.product.restartRequired, kSet);
@@ -165,22 +166,21 @@ TEST_F(StartupTest, MissingProgramFilesEverywhereIsToldAndTheRunGoesOn) {
   m.registry().DeleteValue(platform::RegRoot::kLocalMachine,
                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
   m.system().SetEnvironment("PROGRAMFILES", "");
-  CMainFrame frame(m.platform());
-  SetupState& state = frame.state();
-  PrepareRunFolders(m.platform(), state);
+  RunContext run(m.platform());
+  SetupState& state = run.state;
+  PrepareRunFolders(run);
   container::CRijndaelFILE cipher(&m.platform().files);
-  ASSERT_EQ(LoadScriptFiles(m.platform(), state, cipher), 1);
-  ReadSystemFolders(m.platform(), state, frame.folders(), {});
+  ASSERT_EQ(LoadScriptFiles(run, cipher), 1);
+  ReadSystemFolders(run);
   EXPECT_EQ(state.product.allUsers, kClear);
-  EXPECT_EQ(state.shell.programs, "C:\\Documents and Settings\\Alice\\Start Menu\\Programs");
+  EXPECT_EQ(run.folders.programsMenu, "C:\\Documents and Settings\\Alice\\Start Menu\\Programs");
   EXPECT_EQ(state.noProgramFilesValue, kSet);
   EXPECT_EQ(state.noProgramFilesFolder, kSet);
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0], "|You don't have permission to run setup in this computer...");
-  ReadProductSettings(m.platform(), state, frame.folders(),
-                      [&](const std::string& t) { return frame.ExpandMacros(t); });
+  ReadProductSettings(run);
   // No a4: the empty folder gets its backslash and replaces the fixed one.
-  EXPECT_EQ(state.product.installDir, "\\");
+  EXPECT_EQ(run.folders.installDir, "\\");
 }
 
 TEST_F(StartupTest, MissingDataScriptShowsTheMessageAndEnds) {
@@ -271,14 +271,14 @@ TEST_F(StartupTest, StartReadsConditionsAndFeaturesAndExpandsWithTheFrameRules) 
   ASSERT_TRUE(application.InitInstance());
   CMainFrame& frame = *application.frame();
   // "[...]" stands for "<...>" only in the frame and only beside a real macro.
-  EXPECT_EQ(frame.state().product.installDir, "C:\\Program Files\\Tallyo\\");
+  EXPECT_EQ(frame.context().folders.installDir, "C:\\Program Files\\Tallyo\\");
   EXPECT_EQ(frame.ExpandMacros("[ProductName] <UserName>"), "Tallyo Alice");
   EXPECT_EQ(frame.ExpandMacros("[ProductName]"), "[ProductName]");
-  ASSERT_EQ(frame.conditions().size(), 2u);
-  EXPECT_EQ(frame.conditions().records()[0].name, "IsXP");
-  EXPECT_EQ(frame.features().minimalList(), "Core;");
-  EXPECT_TRUE(frame.features().InMinimalList("Core"));
-  EXPECT_FALSE(frame.features().InMinimalList("Help"));
+  ASSERT_EQ(frame.context().conditions.size(), 2u);
+  EXPECT_EQ(frame.context().conditions.records()[0].name, "IsXP");
+  EXPECT_EQ(frame.context().features.minimalList(), "Core;");
+  EXPECT_TRUE(frame.context().features.InMinimalList("Core"));
+  EXPECT_FALSE(frame.context().features.InMinimalList("Help"));
 }
 
 TEST_F(StartupTest, CompressedMediaWithoutItsPayloadEndsAtTheStartPage) {
@@ -301,7 +301,7 @@ TEST_F(StartupTest, SplashOnDiskImageMediaHandsOverToTheFirstPageThroughTimer3) 
   CQuillonSetupApp application(m.platform());
   ASSERT_TRUE(application.InitInstance());
   CMainFrame& frame = *application.frame();
-  EXPECT_EQ(frame.state().splashShown, kSet);
+  EXPECT_EQ(frame.context().state.splashShown, kSet);
   ASSERT_NE(frame.splash(), nullptr);
   EXPECT_EQ(frame.splash()->picturePath(), "D:\\setup.bmp");
   // While the splash is up no page is shown; the background is.
@@ -309,7 +309,7 @@ TEST_F(StartupTest, SplashOnDiskImageMediaHandsOverToTheFirstPageThroughTimer3) 
   EXPECT_TRUE(m.backdrop().IsShown());
   EXPECT_EQ(m.backdrop().texts().at(0).text, "Tallyo");
   ASSERT_TRUE(m.ui().PumpUntil([&] { return frame.currentPage() != nullptr; }));
-  EXPECT_EQ(frame.state().splashDone, kSet);
+  EXPECT_EQ(frame.context().state.splashDone, kSet);
   EXPECT_EQ(frame.currentPage()->layoutName(), "welcome.lcd");
 }
 
@@ -321,6 +321,6 @@ TEST_F(StartupTest, NoSplashKeysOpenNoSplash) {
   CQuillonSetupApp application(m.platform());
   ASSERT_TRUE(application.InitInstance());
   EXPECT_EQ(application.frame()->splash(), nullptr);
-  EXPECT_NE(application.frame()->state().splashShown, kSet);
+  EXPECT_NE(application.frame()->context().state.splashShown, kSet);
   EXPECT_FALSE(m.backdrop().IsShown());
 }

@@ -135,7 +135,7 @@ TEST_F(WizardFrameTest, PageButtonsWalkTheListAndReplacedPagesGoAway) {
   EXPECT_EQ(Shown(), "welcome.lcd");
   Click("IDC_BACK");
   EXPECT_EQ(Shown(), "welcome.lcd");
-  EXPECT_EQ(frame().state().currentPageIndex, 0);
+  EXPECT_EQ(frame().context().state.currentPageIndex, 0);
   Click("IDC_NEXT");
   Click("IDC_ACCEPTLICENSE");
   Click("IDC_NEXT");
@@ -157,8 +157,8 @@ TEST_F(WizardFrameTest, ACancellingConditionTakesTheRunToTheCompletionPage) {
   EXPECT_EQ(Shown(), "complete.lcd");
   EXPECT_EQ(Page().pageIndex(), 4);
   EXPECT_EQ(Page().pageCount(), 4);
-  EXPECT_EQ(frame().state().skipToEnd, kSet);
-  EXPECT_EQ(frame().state().closing, kSet);
+  EXPECT_EQ(frame().context().state.skipToEnd, kSet);
+  EXPECT_EQ(frame().context().state.closing, kSet);
   // The licence page was never created.
   for (platform::WindowHandle page : machine->widgets().Pages())
     EXPECT_NE(machine->widgets().Find(page)->text, "license.lcd");
@@ -176,7 +176,7 @@ TEST_F(WizardFrameTest, AConditionThatHeldDoesNotRunAgainOnReentry) {
   Click("IDC_NEXT");
   EXPECT_EQ(Shown(), "license.lcd");
   EXPECT_EQ(prompts, (std::vector<std::string>{"|Hello."}));
-  EXPECT_NE(frame().state().closing, kSet);
+  EXPECT_NE(frame().context().state.closing, kSet);
 }
 
 TEST_F(WizardFrameTest, HiddenRunStartsOnAHiddenProgressPageThenShowsTheList) {
@@ -185,7 +185,7 @@ TEST_F(WizardFrameTest, HiddenRunStartsOnAHiddenProgressPageThenShowsTheList) {
   EXPECT_EQ(Shown(), "(hidden)");
   EXPECT_EQ(Page().pageIndex(), -1);
   EXPECT_EQ(Page().pageCount(), 50);
-  EXPECT_EQ(frame().state().hiddenRun, kHiddenRunStarted);
+  EXPECT_EQ(frame().context().state.hiddenRun, kHiddenRunStarted);
   // An installation run that moves on shows the list from its start.
   frame().SetInstallationRun([&] { frame().ShowNextPage(); });
   PumpUntil([&] { return Page().layoutName() != "progress.lcd"; });
@@ -223,8 +223,8 @@ TEST_F(WizardFrameTest, AConfirmedCancelEndsTheProcessWithoutEnteringTheNextPage
   machine->widgets().SetDialogAnswerer(
       [](const platform::DialogSpec&) { return std::optional<int>(platform::kIdOk); });
   EXPECT_THROW(Click("IDCANCEL"), Terminated);
-  EXPECT_EQ(frame().state().userCancelled, 1);
-  EXPECT_EQ(frame().state().cancelConfirmed, kSet);
+  EXPECT_EQ(frame().context().state.userCancelled, 1);
+  EXPECT_EQ(frame().context().state.cancelConfirmed, kSet);
   EXPECT_TRUE(prompts.empty());
   EXPECT_EQ(Page().layoutName(), "welcome.lcd");
 }

@@ -32,7 +32,7 @@ TEST_F(WizardScenarioTest, CancelOnEveryPageAsksAndARefusalKeepsThePage) {
     Key(platform::kVkEscape);
     EXPECT_EQ(dialogs.size(), asked + 2) << layout;
     EXPECT_EQ(Shown(), layout);
-    EXPECT_EQ(frame().state().userCancelled, kClear);
+    EXPECT_EQ(frame().context().state.userCancelled, kClear);
     if (std::string(layout) == "license.lcd") Click("IDC_ACCEPTLICENSE");
     if (std::string(layout) == "setuptype.lcd") Click("IDC_CUSTOM");
     Click("IDC_NEXT");
@@ -53,8 +53,8 @@ TEST_F(WizardScenarioTest, ConfirmedCancelEndsTheRunOnEveryPage) {
     }
     ASSERT_EQ(Shown(), pages[stop]);
     EXPECT_THROW(Key(platform::kVkEscape), Terminated) << pages[stop];
-    EXPECT_EQ(frame().state().userCancelled, 1);
-    EXPECT_EQ(frame().state().cancelConfirmed, kSet);
+    EXPECT_EQ(frame().context().state.userCancelled, 1);
+    EXPECT_EQ(frame().context().state.cancelConfirmed, kSet);
   }
 }
 
@@ -92,13 +92,13 @@ TEST_F(WizardScenarioTest, TypicalAndMinimalSkipTheCustomPageBothWays) {
   Click("IDC_BACK");
   EXPECT_EQ(Shown(), "setuptype.lcd");
   Click("IDC_MINIMAL");
-  EXPECT_EQ(frame().state().minimalChosen, kSet);
+  EXPECT_TRUE(frame().context().MinimalChosen());
   Click("IDC_NEXT");
   EXPECT_EQ(Shown(), "ready.lcd");
   EXPECT_NE(Model("IDC_SETTINGS").text.find("Minimal\r\n"), std::string::npos);
   Click("IDC_BACK");
   Click("IDC_CUSTOM");
-  EXPECT_EQ(frame().state().minimalChosen, kClear);
+  EXPECT_FALSE(frame().context().MinimalChosen());
   Click("IDC_NEXT");
   EXPECT_EQ(Shown(), "customsetup.lcd");
   Click("IDC_NEXT");
@@ -113,7 +113,7 @@ TEST_F(WizardScenarioTest, CustomerBrowseAndFeatureChoicesReachTheRunState) {
   Click("IDC_NEXT");
   ASSERT_EQ(Shown(), "customer.lcd");
   // Prefilled from the machine's user; typed over.
-  EXPECT_EQ(Model("IDC_USERNAME").text, frame().state().userName);
+  EXPECT_EQ(Model("IDC_USERNAME").text, frame().context().folders.userName);
   machine->widgets().SetText(Page().WindowByName("IDC_USERNAME"), "Robin Ash");
   machine->widgets().SetText(Page().WindowByName("IDC_ORGANIZATION"), "Ash & Co");
   Click("IDC_NEXT");
@@ -136,8 +136,8 @@ TEST_F(WizardScenarioTest, CustomerBrowseAndFeatureChoicesReachTheRunState) {
   menuAnswer = 2;
   machine->widgets().ChooseItem(Page().WindowByName("IDC_FEATURETREE"), 1);
   EXPECT_EQ(Model("IDC_FEATUREINFO").text, "Ready-made notes.");
-  EXPECT_FALSE(frame().features().IsFeatureSelected("Templates"));
-  EXPECT_TRUE(frame().features().IsFeatureSelected("Program"));
+  EXPECT_FALSE(frame().context().features.IsFeatureSelected("Templates"));
+  EXPECT_TRUE(frame().context().features.IsFeatureSelected("Program"));
   Click("IDC_NEXT");
   ASSERT_EQ(Shown(), "ready.lcd");
   EXPECT_EQ(Model("IDC_SETTINGS").text,
@@ -152,7 +152,7 @@ TEST_F(WizardScenarioTest, OnlyForMeMovesTheShortcutsToTheUsersOwnFolders) {
                                 {"BUTTON", "IDC_BACK"},
                                 {"BUTTON", "IDC_NEXT"}}));
   Start(kFullList);
-  const std::string common = frame().folders().programsMenu;
+  const std::string common = frame().context().folders.programsMenu;
   std::string perUser;
   ASSERT_TRUE(machine->platform().shell.SpecialFolder(platform::kCsidlPrograms, &perUser));
   ASSERT_NE(common, perUser);
@@ -163,15 +163,15 @@ TEST_F(WizardScenarioTest, OnlyForMeMovesTheShortcutsToTheUsersOwnFolders) {
   EXPECT_EQ(Model("IDC_ANYONE").check, platform::kChecked);
   Click("IDC_ONLYFORME");
   Click("IDC_NEXT");
-  EXPECT_EQ(frame().state().product.allUsers, kClear);
-  EXPECT_EQ(frame().folders().programsMenu, perUser);
-  EXPECT_EQ(frame().folders().installDir, "C:\\Tallyo\\");  // the rest stays
+  EXPECT_EQ(frame().context().state.product.allUsers, kClear);
+  EXPECT_EQ(frame().context().folders.programsMenu, perUser);
+  EXPECT_EQ(frame().context().folders.installDir, "C:\\Tallyo\\");  // the rest stays
   // Back on the page the choice shows as made; Anyone puts it back.
   Click("IDC_BACK");
   EXPECT_EQ(Model("IDC_ONLYFORME").check, platform::kChecked);
   Click("IDC_ANYONE");
   Click("IDC_NEXT");
-  EXPECT_EQ(frame().folders().programsMenu, common);
+  EXPECT_EQ(frame().context().folders.programsMenu, common);
 }
 
 }  // namespace app::test

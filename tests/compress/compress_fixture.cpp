@@ -58,7 +58,7 @@ archive::CompressMedia CompressTest::Media(bool split) const {
   media.tempFolder = machine_->platform().system.TempPath();
   media.runFolder = runFolder_;
   media.installFolder = installFolder_;
-  media.splitBuild = split ? archive::kFlagSet : 0;
+  media.splitBuild = split ? platform::kSet : 0;
   return media;
 }
 

@@ -165,7 +165,7 @@ TEST_F(SingleArchive, TheDecryptedPayloadIsTakenFromTheTempFolder) {
   WriteCabinets(media_, {{"F1_a.txt", "from the media"}});
   WriteCabinets(Host(P().system.TempPath()), {{"F1_a.txt", "from the temp folder"}});
   archive::CompressMedia media = Media();
-  media.decryptedPayload = archive::kFlagSet;
+  media.decryptedPayload = platform::kSet;
   ASSERT_EQ(Make(media)->UnCompress(), 1);
   EXPECT_EQ(Read(runFolder_ + "F1_a.txt"), "from the temp folder");
 }

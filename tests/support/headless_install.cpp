@@ -5,12 +5,12 @@
 
 #include "app/features.h"
 #include "app/installation_run.h"
+#include "app/run_context.h"
 #include "app/run_folders.h"
 #include "app/setup_data.h"
 #include "archive/compress.h"
 #include "container/rijndael_file.h"
 #include "engine/condition_reader.h"
-#include "engine/macros.h"
 
 namespace testsupport {
 
@@ -52,41 +52,62 @@ void PrintFolders(std::FILE* out, const engine::FolderSet& f, const std::string&
     std::fprintf(out, "folder %s=%s\n", name, value->c_str());
 }
 
+class PrintingEvents : public platform::EventSink {
+ public:
+  explicit PrintingEvents(std::FILE* out) : out_(out) {}
+  void Deliver(const std::string& line) override { std::fprintf(out_, "event %s\n", line.c_str()); }
+
+ private:
+  std::FILE* out_;
+};
+
+// The frame's navigation after the run: only the completion page (an
+// aborted run) matters here.
+class HeadlessWizard : public app::WizardNavigator {
+ public:
+  bool aborted = false;
+  void ShowNextPage() override {}
+  void ShowCompletePage() override { aborted = true; }
+  void ShowMergeModulesPage() override {}
+  void RunFinishing() override {}
+  void RunConditionsBoundTo(const std::string&) override {}
+  void EndRunSoon() override {}
+};
+
 }  // namespace
 
 int RunHeadlessInstallation(platform::Platform& platform, std::FILE* out,
                             std::string* uninstallLog) {
   auto log = [out](const std::string& text) { std::fprintf(out, "event %s\n", text.c_str()); };
-  app::SetupState state;
-  engine::FolderSet folders;
-  engine::ScriptVariables variables;
-  engine::MacroExpander expander(engine::MacroVariant::kFrame, folders, variables);
-  auto expand = [&expander](const std::string& text) { return expander.ExpandMacros(text); };
-
-  app::PrepareRunFolders(platform, state);
+  // The run's event log goes to the output instead of a monitor.
+  PrintingEvents events(out);
+  platform::Platform services = platform;
+  platform::Platform withEvents{services.files,   services.profile, services.registry,
+                                services.system,  services.process, events,
+                                services.ui,      services.shell,   services.services,
+                                services.widgets, services.backdrop};
+  app::RunContext run(withEvents);
+  app::PrepareRunFolders(run);
   container::CRijndaelFILE cipher(&platform.files);
   try {
-    if (!app::LoadScriptFiles(platform, state, cipher)) {
+    if (!app::LoadScriptFiles(run, cipher)) {
       std::fprintf(out, "error setup.nsx or data.nsx is missing in %s\n",
-                   state.setupFolder.c_str());
+                   run.folders.currentDirectory.c_str());
       return 1;
     }
   } catch (const std::runtime_error& error) {
     std::fprintf(out, "error %s\n", error.what());
     return 1;
   }
-  app::ReadSystemFolders(platform, state, folders, log);
-  app::ReadProductSettings(platform, state, folders, expand);
-  engine::ConditionTable conditions =
-      engine::ReadConditions(platform.profile, state.scriptFile, log);
-  app::FeatureTable features;
-  features.LoadFeatures(platform.profile, state.scriptFile, log);
-  features.LoadMinimalFeatures(platform.profile, state.scriptFile, log);
+  app::ReadSystemFolders(run);
+  app::ReadProductSettings(run);
+  run.conditions = engine::ReadConditions(platform.profile, run.state.scriptFile, log);
+  run.features.LoadFeatures(platform.profile, run.state.scriptFile, log);
+  run.features.LoadMinimalFeatures(platform.profile, run.state.scriptFile, log);
 
   // The start page's unpacking of the payload into the run folder.
-  if (state.diskImageMedia != app::kSet) {
-    archive::CCompress compress(archive::CompressServices::From(platform, {}),
-                                app::PayloadMedia(state));
+  if (run.state.diskImageMedia != app::kSet) {
+    archive::CCompress compress(archive::CompressServices::From(platform, {}), run.PayloadMedia());
     if (compress.UnCompress() != 1) {
       std::fprintf(out, "error the payload could not be unpacked (status %d)\n", compress.Status());
       return 1;
@@ -94,20 +115,16 @@ int RunHeadlessInstallation(platform::Platform& platform, std::FILE* out,
   }
 
   PrintingProgress progress(out);
-  app::InstallationInputs inputs{platform, state,     folders, variables, conditions,
-                                 features, &progress, log,     {}};
-  bool aborted = false;
-  app::InstallationFollowUps next;
-  next.showCompletePage = [&aborted] { aborted = true; };
-  app::RunInstallation(inputs, next);
+  HeadlessWizard wizard;
+  app::RunInstallation(run, &progress, wizard);
 
-  PrintFolders(out, folders, state.tempFolder);
+  PrintFolders(out, run.folders, run.folders.tempFolder);
   const std::string logPath =
-      expander.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.log");
+      run.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.log");
   std::fprintf(out, "uninstall-log %s\n", logPath.c_str());
   if (uninstallLog) *uninstallLog = logPath;
-  std::fprintf(out, "result %s\n", aborted ? "aborted" : "installed");
-  return aborted ? 1 : 0;
+  std::fprintf(out, "result %s\n", wizard.aborted ? "aborted" : "installed");
+  return wizard.aborted ? 1 : 0;
 }
 
 }  // namespace testsupport

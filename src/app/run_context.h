@@ -1,0 +1,60 @@
+// Everything one setup run knows, in one value the main frame owns and
+// hands to each stage of the run (the page host, the page sequence, the
+// installation run, finishing): the services it runs on, its own state, the
+// macro values, variables, conditions and features, and the event log.
+// Each fact has one home here; what can be derived is derived on demand.
+#pragma once
+
+#include <string>
+
+#include "app/event_log.h"
+#include "app/features.h"
+#include "app/setup_state.h"
+#include "archive/compress_media.h"
+#include "engine/condition_record.h"
+#include "engine/engine_log.h"
+#include "engine/folder_set.h"
+#include "engine/macros.h"
+#include "engine/script_variables.h"
+#include "platform/platform.h"
+
+namespace app {
+
+struct RunContext {
+  explicit RunContext(platform::Platform& services);
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  platform::Platform& platform;
+  EventLog eventLog;
+  SetupState state;
+  // The macro values: machine folders, the product, the user and the
+  // installation folder (the one the pages show and change).
+  engine::FolderSet folders;
+  engine::ScriptVariables variables;
+  engine::ConditionTable conditions;
+  FeatureTable features;
+
+  void LogEvent(const std::string& text) { eventLog.LogEvent(text); }
+  engine::Logger Logger();
+  // The wizard's macro expansion: "[...]" for "<...>", <USERNAME> known.
+  std::string ExpandMacros(const std::string& text) const { return expander_.ExpandMacros(text); }
+  const engine::MacroExpander& macros() const { return expander_; }
+  // A value of the main script, with the system's 255-byte buffer.
+  std::string ReadScript(const std::string& section, const std::string& key) const;
+  // Whether the named condition holds ("No Condition" and unknown names
+  // do); no condition actions run.
+  bool ConditionHolds(const std::string& name) const;
+  // Where the payload archive lies and where its files go, from the
+  // folders and flags as they are now.
+  archive::CompressMedia PayloadMedia() const;
+  // The user confirmed cancelling the setup.
+  bool UserCancelled() const { return state.userCancelled == 1; }
+  // The minimal setup type is the one chosen.
+  bool MinimalChosen() const;
+
+ private:
+  engine::MacroExpander expander_{engine::MacroVariant::kFrame, folders, variables};
+};
+
+}  // namespace app
