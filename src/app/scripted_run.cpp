@@ -71,7 +71,24 @@ int RunScripted(platform::Platform& base, ScriptedRun run) {
     hooks.output = run.output;
     hooks.failure = run.offScript;
     pilot.emplace(platform, std::move(hooks), std::move(*run.steps));
-    if (run.attach) run.attach(*pilot);
+    if (run.machine) {
+      pages::Autopilot& answering = *pilot;
+      platform::ScriptedAnswers answers;
+      answers.prompt = [&answering](const std::string& caption, const std::string& text,
+                                    unsigned type) {
+        return answering.AnswerBox(caption, text, type);
+      };
+      answers.dialog = [&answering](const platform::DialogSpec& dialog) {
+        return answering.AnswerDialog(dialog);
+      };
+      answers.menu = [&answering](const std::vector<std::string>& items) {
+        return answering.AnswerMenu(items);
+      };
+      answers.folder = [&answering](const platform::FolderBrowseRequest& request) {
+        return answering.AnswerFolderBrowse(request);
+      };
+      run.machine->AttachAnswers(std::move(answers));
+    }
     pilot->Start();
   }
 

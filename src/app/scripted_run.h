@@ -10,6 +10,7 @@
 
 #include "pages/autopilot.h"
 #include "platform/platform.h"
+#include "platform/scripted_answers.h"
 
 namespace app {
 
@@ -22,9 +23,9 @@ struct ScriptedRun {
   std::function<void(const std::string&)> output;
   // The run went off script; must not return.
   std::function<void(const std::string&)> offScript;
-  // Hands the autopilot's answers to the backend's message boxes and
-  // dialogs (called once, before the run starts).
-  std::function<void(pages::Autopilot&)> attach;
+  // Where the autopilot's answers go: the backend's message boxes,
+  // dialogs, menus and folder browser.
+  platform::ScriptableMachine* machine = nullptr;
   // Each page as it comes on screen, with its record name "NN-LAYOUT";
   // after the dump was written.
   std::function<void(pages::CImageWindow&, const std::string&)> pageShown;

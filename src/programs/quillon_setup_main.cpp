@@ -104,19 +104,7 @@ int main(int argc, char** argv) {
   run.dumpFolder = dumpDir;
   run.output = [](const std::string& text) { std::fputs(text.c_str(), stdout); };
   run.offScript = [](const std::string& message) { EndOffScript(message); };
-  run.attach = [&](pages::Autopilot& pilot) {
-    machine->ui().SetPromptAnswerer(
-        [&pilot](const std::string& caption, const std::string& text, unsigned type) {
-          return pilot.AnswerBox(caption, text, type);
-        });
-    machine->widgets().SetDialogAnswerer(
-        [&pilot](const platform::DialogSpec& dialog) { return pilot.AnswerDialog(dialog); });
-    machine->widgets().SetMenuAnswerer(
-        [&pilot](const std::vector<std::string>& items) { return pilot.AnswerMenu(items); });
-    machine->shell().SetFolderAnswerer([&pilot](const platform::FolderBrowseRequest& request) {
-      return pilot.AnswerFolderBrowse(request);
-    });
-  };
+  run.machine = machine.get();
   platform::Platform base = machine->platform();
   return app::RunScripted(base, std::move(run));
 }

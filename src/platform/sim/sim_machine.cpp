@@ -164,4 +164,11 @@ std::string SimMachine::MediaRoot() const {
   return std::string(1, system_->config().mediaDrive) + ":\\";
 }
 
+void SimMachine::AttachAnswers(ScriptedAnswers answers) {
+  ui_->SetPromptAnswerer(std::move(answers.prompt));
+  widgets_->SetDialogAnswerer(std::move(answers.dialog));
+  widgets_->SetMenuAnswerer(std::move(answers.menu));
+  shell_->SetFolderAnswerer(std::move(answers.folder));
+}
+
 }  // namespace platform::sim

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/scripted_answers.h"
 #include "platform/sim/sim_backdrop.h"
 #include "platform/sim/sim_events.h"
 #include "platform/sim/sim_files.h"
@@ -27,7 +28,7 @@ struct MachineOptions {
   bool monitor = false;  // a monitor is attached: event lines go to events.log
 };
 
-class SimMachine {
+class SimMachine : public ScriptableMachine {
  public:
   // Opens the machine, creating it from the profile when the folder is new
   // or empty. On failure returns null and sets `error` to one line naming
@@ -44,6 +45,7 @@ class SimMachine {
   SimBackdrop& backdrop() { return *backdrop_; }
   SimShell& shell() { return *shell_; }
   const std::string& folder() const { return folder_; }
+  void AttachAnswers(ScriptedAnswers answers) override;
   // The Windows path of the media folder, e.g. "D:\".
   std::string MediaRoot() const;
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/scripted_answers.h"
 #include "platform/ui.h"
 
 namespace platform::sim {
@@ -25,8 +26,7 @@ class SimUi : public Ui {
  public:
   // Answers a prompt (message box or dialog) on behalf of the user; nothing
   // means "no answer scripted".
-  using PromptAnswerer = std::function<std::optional<int>(const std::string& caption,
-                                                          const std::string& text, unsigned type)>;
+  using PromptAnswerer = platform::PromptAnswerer;
   // Ends the run when it cannot go on; never returns.
   using Stopper = std::function<void(const std::string& reason)>;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scripted_answers.h"
 #include "platform/files.h"
 #include "platform/sim/sim_ui.h"
 #include "platform/widgets.h"
@@ -55,10 +56,10 @@ class SimWidgets : public Widgets {
  public:
   // Answers a dialog on behalf of the user with a button id; nothing means
   // "not scripted", and the dialog becomes a prompt of the sim ui.
-  using DialogAnswerer = std::function<std::optional<int>(const DialogSpec& layout)>;
+  using DialogAnswerer = platform::DialogAnswerer;
   // Chooses an item of a popup menu (from 1) on behalf of the user;
   // nothing means "not scripted", and the menu is dismissed.
-  using MenuAnswerer = std::function<std::optional<int>(const std::vector<std::string>& items)>;
+  using MenuAnswerer = platform::MenuAnswerer;
 
   SimWidgets(SimUi& ui, const Files& files) : ui_(ui), files_(files) {}
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/scripted_answers.h"
 #include "platform/win32/win32_backdrop.h"
 #include "platform/win32/win32_events.h"
 #include "platform/win32/win32_files.h"
@@ -16,7 +17,7 @@
 
 namespace platform::win32 {
 
-class Win32Platform {
+class Win32Platform : public ScriptableMachine {
  public:
   Win32Platform()
       : widgets_(events_, ui_), platform_{files_, profile_, registry_, system_,  process_, events_,
@@ -26,6 +27,13 @@ class Win32Platform {
   Win32Ui& ui() { return ui_; }
   Win32Widgets& widgets() { return widgets_; }
   Win32Shell& shell() { return shell_; }
+
+  void AttachAnswers(ScriptedAnswers answers) override {
+    ui_.SetPromptAnswerer(std::move(answers.prompt));
+    widgets_.SetDialogAnswerer(std::move(answers.dialog));
+    widgets_.SetMenuAnswerer(std::move(answers.menu));
+    shell_.SetFolderAnswerer(std::move(answers.folder));
+  }
 
  private:
   Win32Files files_;

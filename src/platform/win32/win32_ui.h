@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/scripted_answers.h"
 #include "platform/ui.h"
 
 namespace platform::win32 {
@@ -45,8 +46,7 @@ class Win32Ui : public Ui {
   void SetMessageFilter(MessageFilter* filter) { filter_ = filter; }
   // A scripted answer for message boxes (the autopilot); nothing lets the
   // box take its usual course.
-  using PromptAnswerer = std::function<std::optional<int>(const std::string& caption,
-                                                          const std::string& text, unsigned type)>;
+  using PromptAnswerer = platform::PromptAnswerer;
   void SetPromptAnswerer(PromptAnswerer answerer) { answerer_ = std::move(answerer); }
 
   // Called by the hidden window's procedure.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/scripted_answers.h"
 #include "platform/events.h"
 #include "platform/widgets.h"
 #include "platform/win32/widget_table.h"
@@ -17,7 +18,7 @@ namespace platform::win32 {
 class Win32Widgets : public Widgets, public MessageFilter {
  public:
   // Answers a dialog on behalf of the user (the autopilot); nothing shows it.
-  using DialogAnswerer = std::function<std::optional<int>(const DialogSpec& layout)>;
+  using DialogAnswerer = platform::DialogAnswerer;
 
   Win32Widgets(EventSink& events, Win32Ui& ui);
   ~Win32Widgets() override;
@@ -77,7 +78,7 @@ class Win32Widgets : public Widgets, public MessageFilter {
   void SetDialogAnswerer(DialogAnswerer answerer) { dialogAnswerer_ = std::move(answerer); }
   // Chooses from a popup menu on behalf of the user (the autopilot): the
   // item counted from 1, 0 for dismissed, nothing to show the menu.
-  using MenuAnswerer = std::function<std::optional<int>(const std::vector<std::string>& items)>;
+  using MenuAnswerer = platform::MenuAnswerer;
   void SetMenuAnswerer(MenuAnswerer answerer) { menuAnswerer_ = std::move(answerer); }
   // Writes the window as it is on screen to a 24-bit BMP file.
   bool Capture(WindowHandle window, const std::string& bmpPath);

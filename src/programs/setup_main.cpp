@@ -74,19 +74,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   run.dumpFolder = dumps;
   run.output = [&log](const std::string& text) { Append(log, text); };
   run.offScript = [&log](const std::string& message) { EndRun(log, message, kExitOffScript); };
-  run.attach = [&system](pages::Autopilot& pilot) {
-    system.ui().SetPromptAnswerer(
-        [&pilot](const std::string& caption, const std::string& text, unsigned type) {
-          return pilot.AnswerBox(caption, text, type);
-        });
-    system.widgets().SetDialogAnswerer(
-        [&pilot](const platform::DialogSpec& dialog) { return pilot.AnswerDialog(dialog); });
-    system.widgets().SetMenuAnswerer(
-        [&pilot](const std::vector<std::string>& items) { return pilot.AnswerMenu(items); });
-    system.shell().SetFolderAnswerer([&pilot](const platform::FolderBrowseRequest& request) {
-      return pilot.AnswerFolderBrowse(request);
-    });
-  };
+  run.machine = &system;
   if (!screenshots.empty()) {
     run.pageShown = [&system, screenshots](const pages::CImageWindow& page,
                                            const std::string& name) {
