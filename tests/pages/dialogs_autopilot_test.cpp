@@ -193,8 +193,7 @@ TEST_F(AutopilotTest, DrivesAPage) {
 TEST_F(AutopilotTest, AStepThatPumpsMessagesRunsOnce) {
   // One pumps messages for two seconds, as a modal dialog's loop would;
   // the autopilot's ticks inside that loop must not click again.
-  Load("p.lcd",
-       SimpleLayout({"1,1,80,23,BUTTON,", "90,1,80,23,BUTTON,"}, {"IDC_ONE", "IDC_TWO"}));
+  Load("p.lcd", SimpleLayout({"1,1,80,23,BUTTON,", "90,1,80,23,BUTTON,"}, {"IDC_ONE", "IDC_TWO"}));
   page->ShowPage();
   driver.onAction = [this](const Action& action) {
     if (action.name != "IDC_ONE") return;

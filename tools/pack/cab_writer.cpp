@@ -85,55 +85,55 @@ std::filesystem::path CabWriter::CabinetPath(int index) const {
 }
 
 void CabWriter::OpenCabinet() {
-  const std::string name = options_.cabinet_name(cab_index_);
+  const std::string name = options_.cabinet_name(cabIndex_);
   CheckStoredName(name, "cabinet");
-  CheckStoredName(options_.disk_name(cab_index_), "disk");
+  CheckStoredName(options_.disk_name(cabIndex_), "disk");
   if (options_.max_cabinet_size != 0) {
-    CheckStoredName(options_.cabinet_name(cab_index_ + 1), "cabinet");
-    CheckStoredName(options_.disk_name(cab_index_ + 1), "disk");
+    CheckStoredName(options_.cabinet_name(cabIndex_ + 1), "cabinet");
+    CheckStoredName(options_.disk_name(cabIndex_ + 1), "disk");
   }
-  if (cab_index_ > 0xFFFF) throw PackError("more than 65535 cabinets in one set");
+  if (cabIndex_ > 0xFFFF) throw PackError("more than 65535 cabinets in one set");
   spool_ = std::make_unique<OutFile>(options_.folder / (name + ".blocks"));
   entries_.clear();
   folders_.clear();
-  entry_bytes_ = 0;
-  data_bytes_ = 0;
+  entryBytes_ = 0;
+  dataBytes_ = 0;
 }
 
 std::uint64_t CabWriter::HeaderBytes(bool with_next) const {
   std::uint64_t size = cab::kHeaderSize;
-  if (cab_index_ > 1)
-    size += options_.cabinet_name(cab_index_ - 1).size() + 1 +
-            options_.disk_name(cab_index_ - 1).size() + 1;
+  if (cabIndex_ > 1)
+    size += options_.cabinet_name(cabIndex_ - 1).size() + 1 +
+            options_.disk_name(cabIndex_ - 1).size() + 1;
   if (with_next)
-    size += options_.cabinet_name(cab_index_ + 1).size() + 1 +
-            options_.disk_name(cab_index_ + 1).size() + 1;
+    size += options_.cabinet_name(cabIndex_ + 1).size() + 1 +
+            options_.disk_name(cabIndex_ + 1).size() + 1;
   return size;
 }
 
 std::uint64_t CabWriter::CurrentSize() const {
   // A limited set reserves room for the next-cabinet names it may still need.
   return HeaderBytes(options_.max_cabinet_size != 0) + folders_.size() * cab::kFolderSize +
-         entry_bytes_ + data_bytes_;
+         entryBytes_ + dataBytes_;
 }
 
 bool CabWriter::FolderInCabinet() const {
-  return !folders_.empty() && folders_.back().folder_id == folder_id_;
+  return !folders_.empty() && folders_.back().folder_id == folderId_;
 }
 
 void CabWriter::OpenFolder() {
-  ++folder_id_;
-  folder_open_ = true;
-  folder_first_cab_ = cab_index_;
-  folder_offset_ = 0;
-  flushed_offset_ = 0;
+  ++folderId_;
+  folderOpen_ = true;
+  folderFirstCab_ = cabIndex_;
+  folderOffset_ = 0;
+  flushedOffset_ = 0;
   block_.clear();
   pending_.clear();
   encoder_.Reset();
 }
 
 void CabWriter::CloseFolder() {
-  if (!folder_open_) return;
+  if (!folderOpen_) return;
   bool unregistered = false;
   for (const auto& file : pending_) unregistered |= !file.registered;
   if (!block_.empty() || unregistered) {
@@ -141,13 +141,13 @@ void CabWriter::CloseFolder() {
       // Only empty files remain and the folder's data all lies in earlier
       // cabinets: give them a folder of their own rather than a continuation
       // that would hold no data.
-      ++folder_id_;
-      flushed_offset_ = folder_offset_ = 0;
+      ++folderId_;
+      flushedOffset_ = folderOffset_ = 0;
       for (auto& file : pending_) file.start = 0;
     }
     FlushBlock(true);
   }
-  folder_open_ = false;
+  folderOpen_ = false;
   pending_.clear();
 }
 
@@ -167,21 +167,21 @@ void CabWriter::AddFile(const std::filesystem::path& source, const std::string& 
 
   // A folder that already spilled into a later cabinet is ended, so that
   // continued folders only ever hold the files that span the boundary.
-  if (folder_open_ && folder_first_cab_ != cab_index_) CloseFolder();
+  if (folderOpen_ && folderFirstCab_ != cabIndex_) CloseFolder();
   // Folder offsets are 32-bit and a folder holds at most 65535 blocks.
-  if (folder_open_ && folder_offset_ + size > std::numeric_limits<std::uint32_t>::max())
+  if (folderOpen_ && folderOffset_ + size > std::numeric_limits<std::uint32_t>::max())
     CloseFolder();
-  if (folder_open_ && FolderInCabinet() &&
+  if (folderOpen_ && FolderInCabinet() &&
       folders_.back().blocks + (block_.size() + size) / cab::kBlockSize + 1 >
           cab::kMaxBlocksPerFolder)
     CloseFolder();
-  if (!folder_open_) OpenFolder();
+  if (!folderOpen_) OpenFolder();
 
   errno = 0;
   std::FILE* in = std::fopen(source.string().c_str(), "rb");
   if (in == nullptr)
     throw PackError("cannot read '" + source.string() + "': " + std::strerror(errno));
-  pending_.push_back(PendingFile{name, stamp, folder_offset_, size, false});
+  pending_.push_back(PendingFile{name, stamp, folderOffset_, size, false});
   std::uint64_t remaining = size;
   try {
     while (remaining > 0) {
@@ -196,7 +196,7 @@ void CabWriter::AddFile(const std::filesystem::path& source, const std::string& 
                         (failed ? std::strerror(errno) : "the file became shorter while packing"));
       }
       remaining -= want;
-      folder_offset_ += want;
+      folderOffset_ += want;
       if (block_.size() == cab::kBlockSize) FlushBlock(false);
     }
     if (std::fgetc(in) != EOF)
@@ -229,7 +229,7 @@ void CabWriter::WritePiece(std::size_t from, std::size_t size, std::uint16_t unc
   cab::PutU16(header, uncompressed);
   spool_->Write(header);
   spool_->Write(data, size);
-  data_bytes_ += cab::kDataHeaderSize + size;
+  dataBytes_ += cab::kDataHeaderSize + size;
   ++slot.blocks;
 }
 
@@ -237,7 +237,7 @@ void CabWriter::EnsureFolderSlot() {
   if (FolderInCabinet()) return;
   if (folders_.size() >= cab::kMaxFoldersPerCabinet)
     throw PackError("too many folders in one cabinet");
-  folders_.push_back(FolderSlot{folder_id_, data_bytes_, 0, flushed_offset_});
+  folders_.push_back(FolderSlot{folderId_, dataBytes_, 0, flushedOffset_});
 }
 
 void CabWriter::RegisterStartingFiles(std::uint64_t block_end, bool last_of_folder) {
@@ -248,7 +248,7 @@ void CabWriter::RegisterStartingFiles(std::uint64_t block_end, bool last_of_fold
         throw PackError("more than 65535 files in one cabinet");
       entries_.push_back(
           Entry{file.name, file.stamp, file.start, file.size, folders_.size() - 1, false});
-      entry_bytes_ += EntryBytes(file.name);
+      entryBytes_ += EntryBytes(file.name);
       file.registered = true;
     }
   }
@@ -256,29 +256,29 @@ void CabWriter::RegisterStartingFiles(std::uint64_t block_end, bool last_of_fold
 
 void CabWriter::NextCabinet(bool folder_continues) {
   CloseCabinet(true, folder_continues);
-  ++cab_index_;
+  ++cabIndex_;
   OpenCabinet();
   if (!folder_continues) return;
   // The folder goes on here: its first slot is the continuation, and every
   // file with data still to come is listed again as continued.
-  folders_.push_back(FolderSlot{folder_id_, 0, 0, flushed_offset_});
+  folders_.push_back(FolderSlot{folderId_, 0, 0, flushedOffset_});
   for (const auto& file : pending_) {
-    if (!file.registered || file.start + file.size <= flushed_offset_) continue;
+    if (!file.registered || file.start + file.size <= flushedOffset_) continue;
     if (entries_.size() >= cab::kMaxFilesPerCabinet)
       throw PackError("more than 65535 files in one cabinet");
     entries_.push_back(Entry{file.name, file.stamp, file.start, file.size, 0, true});
-    entry_bytes_ += EntryBytes(file.name);
+    entryBytes_ += EntryBytes(file.name);
   }
 }
 
 void CabWriter::RestartFolderAtBlock() {
   // Nothing before this block is still needed, so the block can open a new
   // folder of its own: compress it again without the old history.
-  const std::uint64_t base = flushed_offset_;
-  ++folder_id_;
-  folder_first_cab_ = cab_index_;
-  folder_offset_ -= base;
-  flushed_offset_ = 0;
+  const std::uint64_t base = flushedOffset_;
+  ++folderId_;
+  folderFirstCab_ = cabIndex_;
+  folderOffset_ -= base;
+  flushedOffset_ = 0;
   for (auto& file : pending_) file.start -= base;
   encoder_.Reset();
   Compress();
@@ -287,7 +287,7 @@ void CabWriter::RestartFolderAtBlock() {
 void CabWriter::FlushBlock(bool last_of_folder) {
   Compress();
   const std::size_t size = block_.size();
-  std::uint64_t block_end = flushed_offset_ + size;
+  std::uint64_t block_end = flushedOffset_ + size;
 
   std::uint64_t new_entry_bytes = 0;
   for (const auto& file : pending_)
@@ -308,15 +308,15 @@ void CabWriter::FlushBlock(bool last_of_folder) {
     if (block_bytes + new_entry_bytes + slot_bytes() + keep > room()) {
       bool spans_in = false;  // a file already listed runs into this block
       for (const auto& file : pending_)
-        spans_in |= file.registered && file.start + file.size > flushed_offset_;
-      if (size == 0 || (!spans_in && data_bytes_ > 0)) {
+        spans_in |= file.registered && file.start + file.size > flushedOffset_;
+      if (size == 0 || (!spans_in && dataBytes_ > 0)) {
         // Start afresh in the next cabinet: nothing needs to continue.
-        if (data_bytes_ == 0 && entries_.empty())
+        if (dataBytes_ == 0 && entries_.empty())
           throw PackError("cabinet size limit " + std::to_string(limit) +
                           " is too small for the file entries of one data block");
         NextCabinet(false);
         RestartFolderAtBlock();
-        block_end = flushed_offset_ + size;
+        block_end = flushedOffset_ + size;
       } else if (size > 0) {
         const bool entries_here =
             room() >= slot_bytes() + new_entry_bytes + cab::kDataHeaderSize + 1;
@@ -331,7 +331,7 @@ void CabWriter::FlushBlock(bool last_of_folder) {
         // The first piece carries no uncompressed size: the block goes on in
         // the next cabinet, and the files in it are complete only there.
         WritePiece(0, piece, 0);
-        folders_.back().end_offset = flushed_offset_;
+        folders_.back().end_offset = flushedOffset_;
         NextCabinet(true);
         const std::uint64_t rest = cab::kDataHeaderSize + (packed_.size() - piece);
         const std::uint64_t rest_entries = entries_here ? 0 : new_entry_bytes;
@@ -357,7 +357,7 @@ void CabWriter::FlushBlock(bool last_of_folder) {
 
 void CabWriter::FinishBlock(std::uint64_t block_end) {
   folders_.back().end_offset = block_end;
-  flushed_offset_ = block_end;
+  flushedOffset_ = block_end;
   block_.clear();
   while (!pending_.empty() && pending_.front().registered &&
          pending_.front().start + pending_.front().size <= block_end)
@@ -370,8 +370,8 @@ void CabWriter::CloseCabinet(bool has_next, bool folder_continues) {
 
   const std::uint64_t header_bytes = HeaderBytes(has_next);
   const std::uint64_t folders_bytes = folders_.size() * cab::kFolderSize;
-  const std::uint64_t data_start = header_bytes + folders_bytes + entry_bytes_;
-  const std::uint64_t total = data_start + data_bytes_;
+  const std::uint64_t data_start = header_bytes + folders_bytes + entryBytes_;
+  const std::uint64_t total = data_start + dataBytes_;
   if (total > cab::kMaxCabinetSize) throw PackError("cabinet larger than 2 GB");
 
   std::string head;
@@ -387,18 +387,18 @@ void CabWriter::CloseCabinet(bool has_next, bool folder_continues) {
   cab::PutU16(head, static_cast<std::uint16_t>(folders_.size()));
   cab::PutU16(head, static_cast<std::uint16_t>(entries_.size()));
   std::uint16_t flags = 0;
-  if (cab_index_ > 1) flags |= cab::kFlagPrevCabinet;
+  if (cabIndex_ > 1) flags |= cab::kFlagPrevCabinet;
   if (has_next) flags |= cab::kFlagNextCabinet;
   cab::PutU16(head, flags);
   cab::PutU16(head, options_.set_id);
-  cab::PutU16(head, static_cast<std::uint16_t>(cab_index_ - 1));
-  if (cab_index_ > 1) {
-    PutName(head, options_.cabinet_name(cab_index_ - 1));
-    PutName(head, options_.disk_name(cab_index_ - 1));
+  cab::PutU16(head, static_cast<std::uint16_t>(cabIndex_ - 1));
+  if (cabIndex_ > 1) {
+    PutName(head, options_.cabinet_name(cabIndex_ - 1));
+    PutName(head, options_.disk_name(cabIndex_ - 1));
   }
   if (has_next) {
-    PutName(head, options_.cabinet_name(cab_index_ + 1));
-    PutName(head, options_.disk_name(cab_index_ + 1));
+    PutName(head, options_.cabinet_name(cabIndex_ + 1));
+    PutName(head, options_.disk_name(cabIndex_ + 1));
   }
 
   const std::uint16_t type =
@@ -430,7 +430,7 @@ void CabWriter::CloseCabinet(bool has_next, bool folder_continues) {
     PutName(head, entry.name);
   }
 
-  const std::filesystem::path path = CabinetPath(cab_index_);
+  const std::filesystem::path path = CabinetPath(cabIndex_);
   OutFile out(path);
   out.Write(head);
   AppendFile(spool_path, out);

@@ -77,20 +77,20 @@ class CabWriter {
   bool finished_ = false;
 
   // The open cabinet.
-  int cab_index_ = 1;
+  int cabIndex_ = 1;
   std::unique_ptr<OutFile> spool_;
   std::vector<Entry> entries_;
   std::vector<FolderSlot> folders_;
-  std::uint64_t entry_bytes_ = 0;
-  std::uint64_t data_bytes_ = 0;
+  std::uint64_t entryBytes_ = 0;
+  std::uint64_t dataBytes_ = 0;
 
   // The open folder; offsets count uncompressed bytes from its start, across
   // cabinets when it continues.
-  bool folder_open_ = false;
-  std::uint64_t folder_id_ = 0;
-  int folder_first_cab_ = 0;
-  std::uint64_t folder_offset_ = 0;
-  std::uint64_t flushed_offset_ = 0;
+  bool folderOpen_ = false;
+  std::uint64_t folderId_ = 0;
+  int folderFirstCab_ = 0;
+  std::uint64_t folderOffset_ = 0;
+  std::uint64_t flushedOffset_ = 0;
   std::vector<std::uint8_t> block_;
   std::string packed_;
   std::deque<PendingFile> pending_;

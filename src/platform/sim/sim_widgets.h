@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_answers.h"
 #include "platform/files.h"
+#include "platform/scripted_answers.h"
 #include "platform/sim/sim_ui.h"
 #include "platform/widgets.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/scripted_answers.h"
 #include "platform/events.h"
+#include "platform/scripted_answers.h"
 #include "platform/widgets.h"
 #include "platform/win32/widget_table.h"
 #include "platform/win32/win32_ui.h"
