@@ -80,8 +80,7 @@ void CImageWindow::LoadPage(const std::string& folder, const std::string& layout
 
 void CImageWindow::BuildFromLayout(const std::string& path) {
   layoutPath_ = path;
-  layoutFolder_ = FolderOf(path);
-  Build(ReadLayout(ProfileLayoutKeys(platform_.profile, path), layoutFolder_));
+  Build(ReadLayout(ProfileLayoutKeys(platform_.profile, path), FolderOf(path)));
 }
 
 void CImageWindow::Build(const Layout& layout) {

@@ -113,7 +113,7 @@ class CImageWindow : public platform::WidgetEvents, public platform::TimerOwner 
   PageBehaviour* behaviour_;
   platform::WindowHandle hwnd_ = platform::kNoWindow;
 
-  std::string layoutPath_, layoutName_, layoutFolder_;
+  std::string layoutPath_, layoutName_;
   int pageIndex_ = 0, pageCount_ = 0;
   PageProperties properties_;
   uint32_t style_ = 0, exStyle_ = 0;
