@@ -1,20 +1,19 @@
-// libFuzzer target: the readers of a package's plain scripts and layouts.
-// One input is cut at "\x01\x02" into a main script, a file list and a
-// layout page; each goes through its reader on a simulated machine:
-// the INI document (and its rewrite), rich text, the conditions with their
-// evaluation and actions, the features, the macro expansion, the file
-// list, and a page built from the layout. Any failure must be a refusal
-// or an event-log line, never a crash, a hang or an out-of-bounds access.
+// libFuzzer target: the readers of a package's plain scripts and layouts and
+// of the sim machine's registry file. One input is cut at "\x01\x02" into a
+// main script, a file list, a layout page and a registry.reg text; each goes
+// through its reader, all in memory: the INI document (and its rewrite),
+// rich text, the conditions with their evaluation and actions, the
+// features, the macro expansion, the file list, the layout reader and the
+// REGEDIT4 reader. Any failure must be a refusal, a note or an error value,
+// never a crash, a hang or an out-of-bounds access; a layout must fit the
+// page's tables, and a registry that is read must write out and read back
+// to the same text.
 //
 // Build and run: tools/fuzz-scripts.sh SECONDS
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,36 +25,17 @@
 #include "engine/folder_set.h"
 #include "engine/macros.h"
 #include "engine/script_variables.h"
-#include "pages/image_window.h"
+#include "pages/colour_text.h"
+#include "pages/control_kinds.h"
+#include "pages/layout_reader.h"
+#include "platform/sim/document_profile.h"
 #include "platform/sim/ini_document.h"
+#include "platform/sim/registry_text.h"
 #include "platform/sim/rtf_text.h"
-#include "platform/sim/sim_machine.h"
 
 namespace {
 
-struct Ended : std::runtime_error {
-  Ended() : std::runtime_error("ended") {}
-};
-
-// A driver that takes what a page tells it and asks nothing.
-class QuietDriver : public pages::IPageDriver {
- public:
-  void OnPageAction(int, int, int, const std::string&, pages::CImageWindow&,
-                    const std::string&) override {}
-  void RunInstallation() override {}
-  void SetCurrentPage(pages::CImageWindow*) override {}
-  std::string ExpandMacros(const std::string& text) const override { return text; }
-  void LogEvent(const std::string&) override {}
-  platform::FontSpec CurrentFont() const override { return font_; }
-  void SetCurrentFont(const platform::FontSpec& font) override { font_ = font; }
-  void SetUserCancelled(int32_t) override {}
-  void SetCancelConfirmed(int32_t) override {}
-  std::string RunFolder() const override { return "D:\\run\\"; }
-  std::string LanguageFile() const override { return "D:\\language.lan"; }
-
- private:
-  platform::FontSpec font_{"MS Sans Serif", 8, false, false, false};
-};
+constexpr size_t kParts = 4;
 
 class QuietHost : public engine::ConditionActionHost {
  public:
@@ -63,70 +43,40 @@ class QuietHost : public engine::ConditionActionHost {
   void ShowMessage(const std::string&) override {}
 };
 
-platform::sim::SimMachine& Machine() {
-  static std::unique_ptr<platform::sim::SimMachine> machine = [] {
-    std::string root = "/tmp/qn-scripts-fuzz-" + std::to_string(::getpid());
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root + "/media/theme");
-    platform::sim::MachineOptions options;
-    options.machineDir = root + "/machine";
-    options.mediaDir = root + "/media";
-    std::string error;
-    auto opened = platform::sim::SimMachine::Open(options, &error);
-    if (!opened) {
-      std::fprintf(stderr, "machine: %s\n", error.c_str());
-      std::abort();
-    }
-    opened->process().SetTerminateHook([] { throw Ended(); });
-    opened->ui().SetPromptAnswerer(
-        [](const std::string&, const std::string&, unsigned) { return platform::kIdOk; });
-    return opened;
-  }();
-  return *machine;
+[[noreturn]] void Broken(const char* what) {
+  std::fprintf(stderr, "broken: %s\n", what);
+  std::abort();
 }
 
 std::vector<std::string> Split(const uint8_t* data, size_t size) {
   std::vector<std::string> parts(1);
   for (size_t i = 0; i < size; ++i) {
-    if (i + 1 < size && data[i] == 1 && data[i + 1] == 2 && parts.size() < 3) {
+    if (i + 1 < size && data[i] == 1 && data[i + 1] == 2 && parts.size() < kParts) {
       parts.emplace_back();
       ++i;
       continue;
     }
     parts.back().push_back(static_cast<char>(data[i]));
   }
-  parts.resize(3);
+  parts.resize(kParts);
   return parts;
 }
 
-void Write(platform::sim::SimMachine& machine, const std::string& path, const std::string& bytes) {
-  std::ofstream(machine.files().HostPath(path), std::ios::binary | std::ios::trunc) << bytes;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size > 64 * 1024) return 0;
-  auto parts = Split(data, size);
-  const std::string& script = parts[0];
-  platform::sim::SimMachine& machine = Machine();
-  platform::Platform& system = machine.platform();
-
-  // The INI document and its rewrite.
+void ReadScript(const std::string& script, const std::string& fileList) {
   auto document = platform::sim::IniDocument::FromBytes(script);
   (void)document.Value("CONDITIONS", "TOTAL");
   (void)platform::sim::IniDocument::FromBytes(document.ToBytes());
 
-  Write(machine, "D:\\setup.inf", script);
+  platform::sim::DocumentProfile profile(script);
+  const std::string path = "D:\\setup.inf";
   engine::Logger quiet = [](const std::string&) {};
-  engine::ConditionTable conditions =
-      engine::ReadConditions(system.profile, "D:\\setup.inf", quiet);
+  engine::ConditionTable conditions = engine::ReadConditions(profile, path, quiet);
   engine::FolderSet folders;
   engine::ScriptVariables variables;
   engine::MacroExpander frame(engine::MacroVariant::kFrame, folders, variables);
   engine::MacroExpander engineSide(engine::MacroVariant::kEngine, folders, variables);
-  (void)frame.ExpandMacros(parts[1]);
-  (void)engineSide.ExpandMacros(parts[1]);
+  (void)frame.ExpandMacros(fileList);
+  (void)engineSide.ExpandMacros(fileList);
   QuietHost host;
   engine::CConditionAPI actions(host, quiet);
   engine::ConditionEvaluator evaluator(conditions, frame, &actions);
@@ -134,19 +84,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     (void)evaluator.EvaluateCondition(i);
   evaluator.EvaluatePageConditions("welcome.lcd");
   app::FeatureTable features;
-  features.LoadFeatures(system.profile, "D:\\setup.inf", quiet);
-  features.LoadMinimalFeatures(system.profile, "D:\\setup.inf", quiet);
+  features.LoadFeatures(profile, path, quiet);
+  features.LoadMinimalFeatures(profile, path, quiet);
 
-  (void)engine::ParseFileList(parts[1], quiet);
-  (void)platform::sim::RichTextToPlain(parts[1]);
+  (void)engine::ParseFileList(fileList, quiet);
+  (void)platform::sim::RichTextToPlain(fileList);
+}
 
-  Write(machine, "D:\\theme\\page.lcd", parts[2]);
-  try {
-    QuietDriver driver;
-    pages::CImageWindow page(system, driver);
-    page.LoadPage("D:\\theme\\", "page.lcd", 0, 1);
-  } catch (const Ended&) {
-    // The page ended the run, as a broken page may.
+void ReadPage(const std::string& text) {
+  platform::sim::DocumentProfile profile(text);
+  pages::Layout layout =
+      pages::ReadLayout(pages::ProfileLayoutKeys(profile, "D:\\theme\\page.lcd"), "D:\\theme\\");
+  if (layout.controls.size() > static_cast<size_t>(pages::kMaxControls)) Broken("control count");
+  int perPool[static_cast<size_t>(pages::PoolId::kCount)] = {};
+  const platform::Colour face{236, 233, 216};
+  for (const pages::LayoutControl& c : layout.controls) {
+    const pages::KindInfo& info = pages::InfoOf(c.kind);
+    if (info.pool == pages::PoolId::kCount) Broken("control without a pool");
+    if (++perPool[static_cast<size_t>(info.pool)] > pages::kPoolSize) Broken("pool size");
+    if (c.properties.size() > static_cast<size_t>(pages::kMaxProperties)) Broken("property count");
+    for (const pages::Property& p : c.properties)
+      (void)pages::ParseColour(pages::ResolveColourText(p.value, face), face);
   }
+  (void)pages::ParseColour(pages::ResolveColourText(layout.window.bkcolor, face), face);
+}
+
+void ReadRegistry(const std::string& text) {
+  std::string written;
+  try {
+    written =
+        platform::sim::FormatRegistryText(platform::sim::ParseRegistryText(text, "registry.reg"));
+  } catch (const platform::sim::RegistryFormatError&) {
+    return;  // refused, as a damaged file must be
+  }
+  try {
+    if (platform::sim::FormatRegistryText(platform::sim::ParseRegistryText(written, "again.reg")) !=
+        written)
+      Broken("registry text changes when read back");
+  } catch (const platform::sim::RegistryFormatError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    Broken("written registry does not read back");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size > 64 * 1024) return 0;
+  auto parts = Split(data, size);
+  ReadScript(parts[0], parts[1]);
+  ReadPage(parts[2]);
+  ReadRegistry(parts[3]);
   return 0;
 }

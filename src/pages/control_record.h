@@ -48,6 +48,8 @@ struct Property {
   std::string name;
   std::string value;
   int number = 0;
+
+  bool operator==(const Property&) const = default;
 };
 
 struct ControlRecord {

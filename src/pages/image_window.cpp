@@ -1,8 +1,9 @@
 #include "pages/image_window.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "pages/colour_text.h"
+#include "pages/layout_reader.h"
 #include "pages/layout_text.h"
 
 namespace pages {
@@ -11,22 +12,9 @@ namespace {
 
 // The dialog template of a page: a captioned popup with a system menu.
 constexpr uint32_t kPageStyle = 0x80000000u | 0x00C00000u | platform::kWsSysMenu;
-constexpr uint32_t kInfoTotalBuffer = 100;
 // Room left for a bottom task bar.
 constexpr int kTaskBarRoom = 35;
 constexpr int kMinimumCaption = 25;
-
-struct Descriptor {
-  int key = 0;
-  std::vector<std::string> fields;
-  std::optional<KindInfo> info;
-  bool keep = false;
-
-  const std::string& Field(size_t i) const {
-    static const std::string kEmpty;
-    return i < fields.size() ? fields[i] : kEmpty;
-  }
-};
 
 }  // namespace
 
@@ -91,28 +79,13 @@ void CImageWindow::LoadPage(const std::string& folder, const std::string& layout
 }
 
 void CImageWindow::BuildFromLayout(const std::string& path) {
-  platform::Profile& ini = platform_.profile;
   layoutPath_ = path;
-  layoutFolder_ = FolderOf(path);
-  PageProperties& p = properties_;
-  p = PageProperties();
-  p.idcname = ini.Read(path, "MAINWINDOW", "idcname");
-  p.caption = ini.Read(path, "MAINWINDOW", "caption");
-  p.bkimage = RemoveBraces(ini.Read(path, "MAINWINDOW", "bkimage"));
-  p.border = ini.Read(path, "MAINWINDOW", "border");
-  p.startup = ini.Read(path, "MAINWINDOW", "startup");
-  p.bkcolor = ini.Read(path, "MAINWINDOW", "bkcolor");
-  p.width = LenientCoordinate(ini.Read(path, "MAINWINDOW", "width"));
-  p.height = LenientCoordinate(ini.Read(path, "MAINWINDOW", "height"));
-  p.soundfile = RemoveBraces(ini.Read(path, "MAINWINDOW", "soundfile"));
-  p.minwindow = ini.Read(path, "MAINWINDOW", "minwindow");
-  p.maxwindow = ini.Read(path, "MAINWINDOW", "maxwindow");
-  p.closewindow = ini.Read(path, "MAINWINDOW", "closewindow");
-  p.fontname = ini.Read(path, "MAINWINDOW", "fontname");
-  p.fontsize = ini.Read(path, "MAINWINDOW", "fontsize");
-  p.fontbold = ini.Read(path, "MAINWINDOW", "fontbold");
-  p.fontitalic = ini.Read(path, "MAINWINDOW", "fontitalic");
+  Build(ReadLayout(ProfileLayoutKeys(platform_.profile, path), FolderOf(path)));
+}
 
+void CImageWindow::Build(const Layout& layout) {
+  PageProperties& p = properties_;
+  p = layout.window;
   currentKind_ = ControlKind::kWindow;
   const std::string values[] = {p.idcname,   p.caption, p.bkcolor,   p.border,    p.bkimage,
                                 p.soundfile, p.startup, p.minwindow, p.maxwindow, p.closewindow};
@@ -122,56 +95,18 @@ void CImageWindow::BuildFromLayout(const std::string& path) {
   for (int slot = 0; slot < 10; ++slot) SetProperty(kNames[slot], values[slot], "", slot);
   ApplyPageFont();
 
-  // The control list. Everything is bounded before anything is created:
-  // the first 69 entries at most, 15 of a pool at most, in layout order.
-  int total = LenientInt(ini.Read(path, "INFO", "TOTAL", kInfoTotalBuffer));
-  if (total < 0) total = 0;
-  if (total > kMaxControls) {
-    Refuse("INFO lists " + std::to_string(total) + " controls; only the first " +
-           std::to_string(kMaxControls) + " are kept");
-    total = kMaxControls;
-  }
-  std::vector<Descriptor> list(static_cast<size_t>(total));
-  int perPool[static_cast<size_t>(PoolId::kCount)] = {};
-  for (int k = 0; k < total; ++k) {
-    Descriptor& d = list[static_cast<size_t>(k)];
-    d.key = k;
-    bool dropped = false;
-    d.fields =
-        SplitFields(ini.Read(path, "INFO", std::to_string(k)), ',', kMaxDescriptorFields, &dropped);
-    if (dropped)
-      Refuse("INFO " + std::to_string(k) + " has more than " +
-             std::to_string(kMaxDescriptorFields) + " fields; the rest is ignored");
-    d.info = FindKind(d.Field(5));
-    if (!d.info) {
-      Refuse("INFO " + std::to_string(k) + ": unknown control kind '" + d.Field(5) +
-             "'; no control created");
-      continue;
-    }
-    int& used = perPool[static_cast<size_t>(d.info->pool)];
-    if (used >= kPoolSize) {
-      Refuse("INFO " + std::to_string(k) + ": more than " + std::to_string(kPoolSize) + " " +
-             d.info->keyword + " controls; this one is not created");
-      continue;
-    }
-    ++used;
-    d.keep = true;
-  }
+  for (const std::string& note : layout.notes) Refuse(note);
   // Created from the last entry to the first, each inserted at the front:
   // the table ends in layout order, the ids count up from the last entry.
-  for (int k = total - 1; k >= 0; --k) {
-    const Descriptor& d = list[static_cast<size_t>(k)];
-    if (!d.keep) continue;
-    int left = LenientCoordinate(d.Field(1)), top = LenientCoordinate(d.Field(2));
-    platform::Rect rect{left, top, left + LenientCoordinate(d.Field(3)),
-                        top + LenientCoordinate(d.Field(4))};
-    std::string picture;
-    if (d.info->kind == ControlKind::kBitmap || d.info->kind == ControlKind::kHover) {
-      picture = RemoveBraces(d.Field(6));
-      if (!picture.empty()) picture = layoutFolder_ + picture;
-    }
-    if (!CreateControl(*d.info, rect, picture)) continue;
-    ReadProperties(records_[0], path, LenientInt(d.Field(8)));
+  for (auto c = layout.controls.rbegin(); c != layout.controls.rend(); ++c) {
+    const KindInfo& info = InfoOf(c->kind);
+    if (info.pool == PoolId::kCount) continue;  // the page itself is no control
+    if (!CreateControl(info, c->rect, c->picture)) continue;
+    for (const std::string& note : c->notes) Refuse(note);
+    ControlRecord& record = records_[0];
+    size_t count = std::min(c->properties.size(), record.properties.size());
+    std::copy_n(c->properties.begin(), count, record.properties.begin());
+    record.propertyCount = static_cast<int>(count);
   }
   ApplyProperties();
   current_ = -1;
@@ -253,39 +188,6 @@ bool CImageWindow::CreateControl(const KindInfo& info, platform::Rect rect,
   r.name = FormatPattern(info.namePattern, number);
   ++recordCount_;
   return true;
-}
-
-void CImageWindow::ReadProperties(ControlRecord& record, const std::string& path, int listNumber) {
-  platform::Profile& ini = platform_.profile;
-  std::string list = std::to_string(listNumber);
-  int count = LenientInt(ini.Read(path, "DADOS", list + ",t"));
-  if (count < 0) count = 0;
-  if (count > kMaxProperties) {
-    Refuse("DADOS " + list + " lists " + std::to_string(count) + " properties; only the first " +
-           std::to_string(kMaxProperties) + " are kept");
-    count = kMaxProperties;
-  }
-  record.propertyCount = count;
-  for (int j = 0; j < count; ++j) {
-    std::string entry = ini.Read(path, "DADOS", list + "," + std::to_string(j));
-    Property& p = record.properties[static_cast<size_t>(j)];
-    size_t first = entry.find('|');
-    p.name = entry.substr(0, first);
-    p.value.clear();
-    p.number = 0;
-    if (first != std::string::npos) {
-      size_t second = entry.find('|', first + 1);
-      p.value = entry.substr(first + 1,
-                             second == std::string::npos ? std::string::npos : second - first - 1);
-      if (second != std::string::npos) {
-        std::string rest;
-        for (char c : entry.substr(second + 1))
-          if (c != '|') rest += c;
-        p.number = LenientInt(rest);
-      }
-    }
-    if (p.value.find('{') != std::string::npos) p.value = layoutFolder_ + RemoveBraces(p.value);
-  }
 }
 
 void CImageWindow::ApplyPageFont() {

@@ -10,18 +10,11 @@
 
 #include "pages/control_pools.h"
 #include "pages/control_record.h"
+#include "pages/layout.h"
 #include "pages/page_driver.h"
 #include "platform/platform.h"
 
 namespace pages {
-
-// The MAINWINDOW values of the layout.
-struct PageProperties {
-  std::string idcname, caption, bkcolor, border, bkimage, soundfile, startup, minwindow, maxwindow,
-      closewindow;
-  int width = 0, height = 0;
-  std::string fontname, fontsize, fontbold, fontitalic;
-};
 
 class CImageWindow : public platform::WidgetEvents, public platform::TimerOwner {
  public:
@@ -35,7 +28,10 @@ class CImageWindow : public platform::WidgetEvents, public platform::TimerOwner 
   // Resets the page and builds it from folder + layout name.
   void LoadPage(const std::string& folder, const std::string& layoutName, int pageIndex,
                 int pageCount);
+  // Reads the layout file and builds the page from it.
   void BuildFromLayout(const std::string& path);
+  // Makes the page's windows and controls from a layout that was read.
+  void Build(const Layout& layout);
   // Stores the value in slot `slot` of the current record (or the page's
   // own properties while the current kind is WINDOW) and applies it.
   void SetProperty(const std::string& name, const std::string& value, const std::string& second,
@@ -96,7 +92,6 @@ class CImageWindow : public platform::WidgetEvents, public platform::TimerOwner 
   // Creates one control and inserts its record at the front; -1 when
   // nothing was created.
   bool CreateControl(const KindInfo& info, platform::Rect rect, const std::string& picture);
-  void ReadProperties(ControlRecord& record, const std::string& path, int listNumber);
   void ApplyPageFont();
   void SetPageProperty(int slot, const std::string& value);
   void SetPageStyle(uint32_t remove, uint32_t add);
@@ -118,7 +113,7 @@ class CImageWindow : public platform::WidgetEvents, public platform::TimerOwner 
   PageBehaviour* behaviour_;
   platform::WindowHandle hwnd_ = platform::kNoWindow;
 
-  std::string layoutPath_, layoutName_, layoutFolder_;
+  std::string layoutPath_, layoutName_;
   int pageIndex_ = 0, pageCount_ = 0;
   PageProperties properties_;
   uint32_t style_ = 0, exStyle_ = 0;

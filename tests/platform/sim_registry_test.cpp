@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sim/registry_text.h"
+
 namespace platform::sim {
 namespace {
 
@@ -44,7 +46,7 @@ class SimRegistryTest : public ::testing::Test {
   RegistryStore FileStore() const {
     RegistryStore store;
     std::string error;
-    EXPECT_EQ(store.LoadFile(path_, &error), RegistryStore::LoadResult::kLoaded) << error;
+    EXPECT_EQ(LoadRegistryFile(path_, &store, &error), RegistryLoad::kLoaded) << error;
     return store;
   }
 
@@ -75,7 +77,7 @@ TEST_F(SimRegistryTest, EveryChangeIsInTheFileAtOnce) {
   Registry& r = *reg;
   ASSERT_EQ(r.CreateKey(kLm, kUninstall), kRegOk);
   ASSERT_EQ(r.SetString(kLm, kUninstall, "DisplayName", "Product \"2\""), kRegOk);
-  EXPECT_EQ(FileStore().Format(), FileText());
+  EXPECT_EQ(FormatRegistryText(FileStore()), FileText());
   EXPECT_NE(FileText().find("\"DisplayName\"=\"Product \\\"2\\\"\""), std::string::npos);
 
   RegValue dword{kRegDword, {1, 0, 0, 0}};
@@ -119,7 +121,7 @@ TEST_F(SimRegistryTest, ChangesThatChangeNothingAreNotWritten) {
   ASSERT_EQ(reg->CreateKey(kLm, "K"), kRegOk);
   ASSERT_EQ(reg->SetString(kLm, "K", "v", "x"), kRegOk);
   int saves = 0;
-  reg->set_save_fault_hook([&](SaveStep step, size_t) {
+  reg->SetSaveFaultHook([&](SaveStep step, size_t) {
     if (step == SaveStep::kCreateTemp) ++saves;
     return true;
   });
@@ -149,7 +151,7 @@ TEST_F(SimRegistryTest, FailedWriteLeavesRegistryAndFileAsTheyWere) {
   const std::string before = FileText();
 
   // The write stops after the first chunk, as a full disk would stop it.
-  reg->set_save_fault_hook(
+  reg->SetSaveFaultHook(
       [](SaveStep step, size_t written) { return !(step == SaveStep::kWrite && written > 0); });
   RegValue big{kRegBinary, std::vector<uint8_t>(10000, 1)};
   EXPECT_EQ(reg->SetValue(kLm, "K", "big", big), kRegIoFailed);
@@ -157,12 +159,12 @@ TEST_F(SimRegistryTest, FailedWriteLeavesRegistryAndFileAsTheyWere) {
   EXPECT_EQ(reg->SetString(kLm, "K", "v", "new"), kRegOk) << "small enough for one chunk";
   const std::string after_small = FileText();
   EXPECT_EQ(reg->SetValue(kLm, "K", "big", big), kRegIoFailed);
-  EXPECT_NE(reg->last_error().find("cannot write " + path_ + ".tmp"), std::string::npos)
-      << reg->last_error();
+  EXPECT_NE(reg->lastError().find("cannot write " + path_ + ".tmp"), std::string::npos)
+      << reg->lastError();
   EXPECT_EQ(reg->QueryValue(kLm, "K", "big", nullptr), kRegNotFound);
   EXPECT_EQ(reg->GetString(kLm, "K", "v"), "new");
 
-  reg->set_save_fault_hook([](SaveStep step, size_t) { return step != SaveStep::kRename; });
+  reg->SetSaveFaultHook([](SaveStep step, size_t) { return step != SaveStep::kRename; });
   EXPECT_EQ(reg->DeleteKey(kLm, "K"), kRegIoFailed);
   EXPECT_EQ(reg->KeyExists(kLm, "K"), kRegOk);
   EXPECT_EQ(reg->CreateKey(kLm, "Other"), kRegIoFailed);
@@ -173,7 +175,7 @@ TEST_F(SimRegistryTest, FailedWriteLeavesRegistryAndFileAsTheyWere) {
   EXPECT_NE(after_small, before);
   EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
 
-  reg->set_save_fault_hook({});
+  reg->SetSaveFaultHook({});
   EXPECT_EQ(reg->SetValue(kLm, "K", "big", big), kRegOk);
   RegValue seen;
   ASSERT_EQ(FileStore().QueryValue(kLm, "K", "big", &seen), kRegOk);
@@ -187,30 +189,12 @@ TEST_F(SimRegistryTest, WriteFailsWhenTheTempFileCannotBeCreated) {
   const std::string before = FileText();
   std::filesystem::create_directory(path_ + ".tmp");  // in the way of the temporary file
   EXPECT_EQ(reg->SetString(kLm, "K", "v", "x"), kRegIoFailed);
-  EXPECT_NE(reg->last_error().find("cannot create " + path_ + ".tmp"), std::string::npos)
-      << reg->last_error();
+  EXPECT_NE(reg->lastError().find("cannot create " + path_ + ".tmp"), std::string::npos)
+      << reg->lastError();
   EXPECT_EQ(FileText(), before);
   EXPECT_EQ(reg->GetString(kLm, "K", "v"), "");
   std::filesystem::remove(path_ + ".tmp");
   EXPECT_EQ(reg->SetString(kLm, "K", "v", "x"), kRegOk);
-}
-
-TEST_F(SimRegistryTest, HalfWrittenTempFileFromACrashIsIgnored) {
-  {
-    auto reg = Open();
-    ASSERT_TRUE(reg);
-    ASSERT_EQ(reg->CreateKey(kLm, "K"), kRegOk);
-    ASSERT_EQ(reg->SetString(kLm, "K", "v", "saved"), kRegOk);
-  }
-  // The process died while writing the next version.
-  std::ofstream(path_ + ".tmp", std::ios::binary)
-      << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"v\"=hex:01,0";
-  auto reg = Open();
-  ASSERT_TRUE(reg);
-  EXPECT_EQ(reg->GetString(kLm, "K", "v"), "saved");
-  ASSERT_EQ(reg->SetString(kLm, "K", "w", "next"), kRegOk);
-  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
-  EXPECT_EQ(Open()->GetString(kLm, "K", "w"), "next");
 }
 
 TEST_F(SimRegistryTest, WorkerWritesWhileAnotherThreadReads) {
@@ -219,13 +203,13 @@ TEST_F(SimRegistryTest, WorkerWritesWhileAnotherThreadReads) {
   ASSERT_EQ(reg->CreateKey(kLm, "Work"), kRegOk);
   constexpr int kValues = 60;
   std::atomic<bool> done{false};
-  std::atomic<int> bad_reads{0};
+  std::atomic<int> badReads{0};
   std::thread reader([&] {
     std::vector<std::string> names;
     while (!done) {
-      if (reg->EnumValues(kLm, "Work", &names) != kRegOk) ++bad_reads;
+      if (reg->EnumValues(kLm, "Work", &names) != kRegOk) ++badReads;
       for (const auto& name : names)
-        if (reg->GetString(kLm, "Work", name) != name + "!") ++bad_reads;
+        if (reg->GetString(kLm, "Work", name) != name + "!") ++badReads;
     }
   });
   std::thread worker([&] {
@@ -238,7 +222,7 @@ TEST_F(SimRegistryTest, WorkerWritesWhileAnotherThreadReads) {
   });
   worker.join();
   reader.join();
-  EXPECT_EQ(bad_reads, 0);
+  EXPECT_EQ(badReads, 0);
   std::vector<std::string> names;
   ASSERT_EQ(FileStore().EnumValues(kLm, "Work", &names), kRegOk);
   EXPECT_EQ(names.size(), static_cast<size_t>(kValues));

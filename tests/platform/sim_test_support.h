@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "platform/sim/registry_store.h"
 
 namespace simtest {
 
@@ -36,6 +39,43 @@ inline void WriteText(const std::string& path, const std::string& text) {
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Registry values and the store's answers, checked as they are read.
+inline platform::RegValue Bytes(uint32_t type, std::vector<uint8_t> data) {
+  return platform::RegValue{type, std::move(data)};
+}
+
+inline platform::RegValue Text(uint32_t type, const std::string& s) {
+  platform::RegValue v{type, std::vector<uint8_t>(s.begin(), s.end())};
+  v.data.push_back(0);
+  return v;
+}
+
+inline platform::RegValue Query(const platform::sim::RegistryStore& store, platform::RegRoot root,
+                                const std::string& key, const std::string& name) {
+  platform::RegValue v;
+  EXPECT_EQ(store.QueryValue(root, key, name, &v), platform::kRegOk) << key << " / " << name;
+  return v;
+}
+
+inline void ExpectSameValue(const platform::RegValue& a, const platform::RegValue& b) {
+  EXPECT_EQ(a.type, b.type);
+  EXPECT_EQ(a.data, b.data);
+}
+
+inline std::vector<std::string> Subkeys(const platform::sim::RegistryStore& store,
+                                        platform::RegRoot root, const std::string& key) {
+  std::vector<std::string> names;
+  EXPECT_EQ(store.EnumSubkeys(root, key, &names), platform::kRegOk);
+  return names;
+}
+
+inline std::vector<std::string> Values(const platform::sim::RegistryStore& store,
+                                       platform::RegRoot root, const std::string& key) {
+  std::vector<std::string> names;
+  EXPECT_EQ(store.EnumValues(root, key, &names), platform::kRegOk);
+  return names;
 }
 
 }  // namespace simtest

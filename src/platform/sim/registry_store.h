@@ -1,4 +1,5 @@
-// The sim machine's registry in memory, and its REGEDIT4 text form.
+// The sim machine's registry in memory: the tree of keys and values under
+// the five roots. Its REGEDIT4 text form is registry_text.
 //
 // Names compare without case (Windows-1252 upper-casing, as the system
 // compares them) and keep the case they were first written with. Subkeys and
@@ -8,16 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/registry.h"
-#include "platform/sim/atomic_file.h"
 
 namespace platform::sim {
 
@@ -33,61 +32,20 @@ constexpr size_t kMaxValueNameLength = 16383;
 constexpr size_t kMaxValueData = 1024 * 1024;
 constexpr size_t kMaxFileSize = 256 * 1024 * 1024;
 
-// A damaged registry file: what is wrong and on which line (1-based).
-class RegistryFormatError : public std::runtime_error {
- public:
-  RegistryFormatError(const std::string& source, int line, const std::string& problem);
-  int line() const { return line_; }
-  const std::string& problem() const { return problem_; }
-
- private:
-  int line_;
-  std::string problem_;
-};
+// The roots in the order the tree is written.
+constexpr RegRoot kRegRoots[] = {RegRoot::kClassesRoot, RegRoot::kCurrentUser,
+                                 RegRoot::kLocalMachine, RegRoot::kUsers, RegRoot::kCurrentConfig};
 
 // Upper-cases a name the way the system compares names (Windows-1252).
 std::string FoldName(std::string_view name);
 
+// Splits a key path into its names, one trailing backslash ignored. Returns
+// what is wrong with the path (an empty, over-long or unwritable name, too
+// many levels), or an empty string.
+std::string SplitKeyPath(std::string_view path, std::vector<std::string>* names);
+
 class RegistryStore {
  public:
-  RegistryStore();
-
-  // The operations of platform::Registry, with the same results.
-  long CreateKey(RegRoot root, const std::string& path);
-  long KeyExists(RegRoot root, const std::string& path) const;
-  long DeleteKey(RegRoot root, const std::string& path);
-  long SetValue(RegRoot root, const std::string& path, const std::string& name,
-                const RegValue& value);
-  long QueryValue(RegRoot root, const std::string& path, const std::string& name,
-                  RegValue* value) const;
-  long DeleteValue(RegRoot root, const std::string& path, const std::string& name);
-  long EnumSubkeys(RegRoot root, const std::string& path, std::vector<std::string>* names) const;
-  long EnumValues(RegRoot root, const std::string& path, std::vector<std::string>* names) const;
-
-  // The REGEDIT4 text of the whole tree (CRLF line ends, Windows-1252 bytes
-  // as stored).
-  std::string Format() const;
-  // Reads REGEDIT4 text; `source` names the file in error messages. Throws
-  // RegistryFormatError on the first damaged line. Lines starting with ';'
-  // are comments and are not kept.
-  static RegistryStore Parse(std::string_view text, const std::string& source);
-
-  enum class LoadResult { kLoaded, kMissing, kFailed };
-  // Replaces the tree with the file's; a missing file leaves the tree as it
-  // is and reports kMissing. Damaged or unreadable files give kFailed and
-  // the reason in `error`.
-  LoadResult LoadFile(const std::string& path, std::string* error);
-  // Writes the text form so that a crash at any moment leaves either the old
-  // file or the new one: "<path>.tmp" is written, synced and renamed over
-  // `path`, then the folder is synced. On failure the old file is untouched,
-  // the temporary file is removed and `error` says what failed. A failed
-  // sync of the folder is not reported: the rename has already made the new
-  // file the one every reader sees.
-  bool SaveFile(const std::string& path, std::string* error, const SaveFaultHook& fault = {}) const;
-
- private:
-  class Parser;
-
   struct Value {
     std::string name;  // as first written
     RegValue value;
@@ -105,11 +63,37 @@ class RegistryStore {
     Key& operator=(Key&&) = default;
   };
 
+  RegistryStore();
+
+  // The operations of platform::Registry, with the same results.
+  long CreateKey(RegRoot root, const std::string& path);
+  long KeyExists(RegRoot root, const std::string& path) const;
+  long DeleteKey(RegRoot root, const std::string& path);
+  long SetValue(RegRoot root, const std::string& path, const std::string& name,
+                const RegValue& value);
+  long QueryValue(RegRoot root, const std::string& path, const std::string& name,
+                  RegValue* value) const;
+  long DeleteValue(RegRoot root, const std::string& path, const std::string& name);
+  long EnumSubkeys(RegRoot root, const std::string& path, std::vector<std::string>* names) const;
+  long EnumValues(RegRoot root, const std::string& path, std::vector<std::string>* names) const;
+
+  // The whole tree, for writers of it. A root is named as RegRootName says.
+  const Key& Root(RegRoot root) const;
+
+  // For readers of a whole tree, which hold on to the key they fill:
+  // the key of `names` (as SplitKeyPath gives them) under `root`, made with
+  // any missing parents; `added` is how many names were new, always the
+  // last ones.
+  Key& MakeKey(RegRoot root, const std::vector<std::string>& names, size_t* added);
+  // Sets a value of a key; returns what makes it one the file could not
+  // hold (nothing is set then), or an empty string.
+  static std::string PutValue(Key& key, const std::string& name, const RegValue& value);
+
+ private:
   const Key* Find(RegRoot root, const std::string& path) const;
   Key* Find(RegRoot root, const std::string& path);
-  static void FormatKey(const Key& key, std::string* path, bool is_root, std::string* out);
 
-  Key roots_[5];
+  Key roots_[std::size(kRegRoots)];
 };
 
 }  // namespace platform::sim

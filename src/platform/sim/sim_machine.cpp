@@ -6,6 +6,7 @@
 #include "platform/sim/atomic_file.h"
 #include "platform/sim/machine_profiles.h"
 #include "platform/sim/registry_store.h"
+#include "platform/sim/registry_text.h"
 
 namespace platform::sim {
 
@@ -70,7 +71,7 @@ bool CreateMachine(const std::string& folder, const std::string& profileName, st
   std::string why;
   if (!WriteFileAtomically((scratch / kConfigName).string(), FormatMachineConfig(profile.config),
                            &why) ||
-      !store.SaveFile((scratch / kRegistryName).string(), &why)) {
+      !SaveRegistryFile(store, (scratch / kRegistryName).string(), &why)) {
     *error = why;
     fs::remove_all(scratch, ec);
     return false;

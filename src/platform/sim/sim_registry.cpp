@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "platform/sim/registry_text.h"
+
 namespace platform::sim {
 
 std::unique_ptr<SimRegistry> SimRegistry::Open(const std::string& path, std::string* error) {
   RegistryStore store;
-  if (store.LoadFile(path, error) == RegistryStore::LoadResult::kFailed) return nullptr;
+  if (LoadRegistryFile(path, &store, error) == RegistryLoad::kFailed) return nullptr;
   return std::unique_ptr<SimRegistry>(new SimRegistry(path, std::move(store)));
 }
 
@@ -19,8 +21,8 @@ long SimRegistry::WriteThrough(Change change) {
   long status = change(next);
   if (status != kRegOk) return status;
   std::string error;
-  if (!next.SaveFile(path_, &error, fault_)) {
-    last_error_ = std::move(error);
+  if (!SaveRegistryFile(next, path_, &error, fault_)) {
+    lastError_ = std::move(error);
     return kRegIoFailed;
   }
   store_ = std::move(next);
@@ -77,12 +79,12 @@ long SimRegistry::EnumValues(RegRoot root, const std::string& key,
   return store_.EnumValues(root, key, names);
 }
 
-std::string SimRegistry::last_error() const {
+std::string SimRegistry::lastError() const {
   std::lock_guard lock(mutex_);
-  return last_error_;
+  return lastError_;
 }
 
-void SimRegistry::set_save_fault_hook(SaveFaultHook hook) {
+void SimRegistry::SetSaveFaultHook(SaveFaultHook hook) {
   std::lock_guard lock(mutex_);
   fault_ = std::move(hook);
 }

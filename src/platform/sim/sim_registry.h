@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/sim/atomic_file.h"
 #include "platform/sim/registry_store.h"
 
 namespace platform::sim {
@@ -38,9 +39,9 @@ class SimRegistry : public Registry {
 
   const std::string& path() const { return path_; }
   // Why the last change could not be written (kRegIoFailed), for logs.
-  std::string last_error() const;
+  std::string lastError() const;
   // Tests make a save fail part-way through this.
-  void set_save_fault_hook(SaveFaultHook hook);
+  void SetSaveFaultHook(SaveFaultHook hook);
 
  private:
   SimRegistry(std::string path, RegistryStore store);
@@ -54,7 +55,7 @@ class SimRegistry : public Registry {
   const std::string path_;
   mutable std::mutex mutex_;
   RegistryStore store_;
-  std::string last_error_;
+  std::string lastError_;
   SaveFaultHook fault_;
 };
 
