@@ -31,7 +31,6 @@ void CompressTest::SetUp() {
   installFolder_ = "C:\\Program Files\\Demo App\\";
   ASSERT_TRUE(Files().MakeDirectory(installFolder_));
   engine_ = std::make_unique<RecordingEngine>(Files());
-  archive::ResetExtractFileTotal();
 }
 
 void CompressTest::TearDown() {

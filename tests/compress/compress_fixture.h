@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "archive/compress.h"
-#include "archive/extract_session.h"
 #include "platform/sim/sim_machine.h"
 
 namespace compress_test {
