@@ -11,9 +11,9 @@ namespace archive_test {
 namespace {
 
 Extraction RunBuilt(const BuiltCabinet& cab, const Answers& answers = {}) {
-  ResetFiles();
-  Files().files["t.cab"] = cab.Bytes();
-  return RunCopy("t.cab", "", answers);
+  MemoryFiles files;
+  files.files["t.cab"] = cab.Bytes();
+  return RunCopy(files, "t.cab", "", answers);
 }
 
 TEST(FdiCopy, NotifiesInOrderAndWritesEachMember) {
@@ -64,10 +64,10 @@ TEST(FdiCopy, CallerAnswersSkipAbortAndRefuseClose) {
 
 TEST(FdiCopy, ShortWriteIsATargetFileError) {
   BuiltCabinet cab = StoredCabinet(Pattern(5000, 4), {5000});
-  ResetFiles();
-  Files().files["t.cab"] = cab.Bytes();
-  Files().write_limit = 1000;
-  Extraction run = RunCopy("t.cab");
+  MemoryFiles files;
+  files.files["t.cab"] = cab.Bytes();
+  files.write_limit = 1000;
+  Extraction run = RunCopy(files, "t.cab");
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.error.code, archive::kFdiErrorTargetFile);
 }
@@ -154,46 +154,44 @@ TEST(FdiCopy, MemberBeyondTheFolderDataIsCorrupt) {
 }
 
 TEST(FdiCopy, MissingCabinetIsNotFound) {
-  ResetFiles();
-  Extraction run = RunCopy("none.cab");
+  MemoryFiles files;
+  Extraction run = RunCopy(files, "none.cab");
   EXPECT_EQ(run.error.code, archive::kFdiErrorCabinetNotFound);
-  EXPECT_EQ(RunCopy(std::string(300, 'x')).error.code, archive::kFdiErrorCabinetNotFound);
+  EXPECT_EQ(RunCopy(files, std::string(300, 'x')).error.code, archive::kFdiErrorCabinetNotFound);
 }
 
 TEST(FdiMemory, PeakAllocationDoesNotGrowWithThePayload) {
   int64_t peaks[2];
   size_t sizes[2] = {40000, 4000000};
   for (int i = 0; i < 2; ++i) {
-    ResetFiles();
-    Files().files["t.cab"] =
+    MemoryFiles files;
+    files.files["t.cab"] =
         StoredCabinet(Pattern(sizes[i], 13), {static_cast<uint32_t>(sizes[i])}).Bytes();
-    ASSERT_TRUE(RunCopy("t.cab").ok);
-    peaks[i] = Files().peak_allocated;
+    ASSERT_TRUE(RunCopy(files, "t.cab").ok);
+    peaks[i] = files.peak_allocated;
   }
   EXPECT_EQ(peaks[0], peaks[1]);
   EXPECT_LT(peaks[0], 200000);
 }
 
 TEST(FdiIsCabinet, ReportsTheHeaderOrWhyNot) {
-  ResetFiles();
+  MemoryFiles files;
   BuiltCabinet cab = StoredCabinet(Pattern(10, 14), {10});
   cab.next_cabinet = "b.cab";
   cab.next_disk = "disk 2";
   cab.index = 3;
-  Files().files["t.cab"] = cab.Bytes();
+  files.files["t.cab"] = cab.Bytes();
   cab.version = 0x0102;
-  Files().files["old.cab"] = cab.Bytes();
-  Files().files["short.cab"] = Bytes(20, 'M');
+  files.files["old.cab"] = cab.Bytes();
+  files.files["short.cab"] = Bytes(20, 'M');
 
   archive::FdiErrorRecord error;
-  archive::FdiContext* fdi = CreateMemoryReader(&error);
+  archive::FdiContext* fdi = archive::FDICreate(files, archive::kFdiCpu80386, &error);
   ASSERT_NE(fdi, nullptr);
   auto check = [&](const char* name, archive::FdiCabinetInfo& info) {
-    intptr_t h = archive_test::Files().next_handle;
-    Files().open[h] = name;
-    Files().next_handle++;
+    intptr_t h = files.Open(name, archive::kFdiOpenBinary, 0);
     bool ok = archive::FDIIsCabinet(fdi, h, &info);
-    Files().open.erase(h);
+    files.Close(h);
     return ok;
   };
   archive::FdiCabinetInfo info;
@@ -203,7 +201,7 @@ TEST(FdiIsCabinet, ReportsTheHeaderOrWhyNot) {
   EXPECT_EQ(info.iCabinet, 3);
   EXPECT_TRUE(info.hasnext);
   EXPECT_FALSE(info.hasprev);
-  EXPECT_EQ(info.cbCabinet, static_cast<int32_t>(Files().files["t.cab"].size()));
+  EXPECT_EQ(info.cbCabinet, static_cast<int32_t>(files.files["t.cab"].size()));
 
   EXPECT_FALSE(check("short.cab", info));
   EXPECT_FALSE(error.error);
