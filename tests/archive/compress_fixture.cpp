@@ -82,6 +82,11 @@ std::string CompressTest::ReadHost(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void CompressTest::WriteBuilt(const std::string& name, const BuiltCabinet& cabinet) {
+  const std::vector<uint8_t> bytes = cabinet.Bytes();
+  WriteHost(MediaHost(name), std::string(bytes.begin(), bytes.end()));
+}
+
 std::vector<std::string> CompressTest::MachineFiles() const {
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(scratch_)) {
