@@ -174,6 +174,63 @@ TEST(FdiMemory, PeakAllocationDoesNotGrowWithThePayload) {
   EXPECT_LT(peaks[0], 200000);
 }
 
+// The documented callback shape carries no context, so its functions reach
+// the test's files through this pointer.
+MemoryFiles* g_plainFiles = nullptr;
+
+void* PlainAlloc(uint32_t size) {
+  return g_plainFiles->Alloc(size);
+}
+void PlainFree(void* memory) {
+  g_plainFiles->Free(memory);
+}
+intptr_t PlainOpen(const char* name, int flags, int permission) {
+  return g_plainFiles->Open(name, flags, permission);
+}
+uint32_t PlainRead(intptr_t handle, void* buffer, uint32_t count) {
+  return g_plainFiles->Read(handle, buffer, count);
+}
+uint32_t PlainWrite(intptr_t handle, const void* buffer, uint32_t count) {
+  return g_plainFiles->Write(handle, buffer, count);
+}
+int PlainClose(intptr_t handle) {
+  return g_plainFiles->Close(handle);
+}
+int32_t PlainSeek(intptr_t handle, int32_t distance, int origin) {
+  return g_plainFiles->Seek(handle, distance, origin);
+}
+
+TEST(FdiCallbacks, SevenPlainFunctionsDriveTheReaderAndGetEveryBlockBack) {
+  MemoryFiles files;
+  g_plainFiles = &files;
+  Bytes content = Pattern(50000, 15);
+  files.files["t.cab"] = StoredCabinet(content, {50000}).Bytes();
+  archive::FdiErrorRecord error;
+  archive::FdiContext* fdi =
+      archive::FDICreate(PlainAlloc, PlainFree, PlainOpen, PlainRead, PlainWrite, PlainClose,
+                         PlainSeek, archive::kFdiCpu80386, &error);
+  ASSERT_NE(fdi, nullptr);
+  auto notify = [](archive::FdiNotificationType type, archive::FdiNotification*) -> intptr_t {
+    if (type == archive::kFdintCopyFile) return g_plainFiles->NewMemberHandle();
+    return type == archive::kFdintCloseFileInfo ? 1 : 0;
+  };
+  EXPECT_TRUE(archive::FDICopy(fdi, "t.cab", "", 0, notify, nullptr, nullptr)) << error.code;
+  EXPECT_TRUE(archive::FDIDestroy(fdi));
+  // The reader and its buffers were freed through the same functions.
+  EXPECT_EQ(files.allocated, 0);
+  EXPECT_TRUE(files.open.empty());
+  ASSERT_EQ(files.written.size(), 1u);
+  EXPECT_EQ(files.written.begin()->second, content);
+
+  // A table with a function missing gives no reader.
+  EXPECT_EQ(archive::FDICreate(PlainAlloc, PlainFree, PlainOpen, PlainRead, PlainWrite, PlainClose,
+                               nullptr, archive::kFdiCpu80386, &error),
+            nullptr);
+  EXPECT_EQ(error.code, archive::kFdiErrorAllocFail);
+  EXPECT_EQ(files.allocated, 0);
+  g_plainFiles = nullptr;
+}
+
 TEST(FdiIsCabinet, ReportsTheHeaderOrWhyNot) {
   MemoryFiles files;
   BuiltCabinet cab = StoredCabinet(Pattern(10, 14), {10});
