@@ -20,8 +20,8 @@ struct ExtractTarget {
   bool splitBuild = false;  // record every created file as "FILE=" + path
   ExtractProgress* progress = nullptr;
   UninstallRecorder* engine = nullptr;
-  // The progress range an earlier extraction of the run set; -1 when none
-  // did. The first extraction sets it and later ones keep it.
+  // The progress range an earlier extraction by the same CCompress set; -1
+  // when none did. The first extraction sets it and later ones keep it.
   int fileTotal = -1;
 };
 
