@@ -16,13 +16,14 @@ void CCompress::Log(const char* checkpoint) const {
 
 WorkerResult CCompress::RunOnWorker() {
   WorkerResult result;
+  result.fileTotal = fileTotal_;
   std::atomic<bool> done{false};
   services_.ui.WorkerStarted();
   std::thread worker;
   try {
-    worker = std::thread([&] {
+    worker = std::thread([&, fileTotal = fileTotal_] {
       try {
-        result = RunExtraction(services_, media_, progress_, engine_);
+        result = RunExtraction(services_, media_, progress_, engine_, fileTotal);
       } catch (...) {
         result.status = kCompressCopyFailed;
         result.failure = std::current_exception();
@@ -53,6 +54,7 @@ int CCompress::UnCompress() {
   WorkerResult result = RunOnWorker();
   status_ = result.status;
   filesDone_ = result.filesDone;
+  fileTotal_ = result.fileTotal;
   if (result.failure) std::rethrow_exception(result.failure);
 
   Log("UnCompress2");

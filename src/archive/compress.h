@@ -34,6 +34,9 @@ class CCompress {
 
   int Status() const { return status_; }
   int FilesDone() const { return filesDone_; }
+  // The progress range: the file count the first extraction of this object
+  // found, kept by later ones so the bar keeps one scale; -1 until then.
+  int FileTotal() const { return fileTotal_; }
 
  private:
   void Log(const char* checkpoint) const;
@@ -46,6 +49,7 @@ class CCompress {
   bool fromWorker_ = false;
   int status_ = kCompressRunning;
   int filesDone_ = 0;
+  int fileTotal_ = -1;
 };
 
 }  // namespace archive

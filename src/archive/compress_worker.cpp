@@ -27,8 +27,12 @@ std::string Upper(std::string text) {
 class Worker {
  public:
   Worker(const CompressServices& services, const CompressMedia& media, ExtractProgress* progress,
-         UninstallRecorder* engine)
-      : services_(services), media_(media), progress_(progress), engine_(engine) {}
+         UninstallRecorder* engine, int fileTotal)
+      : services_(services),
+        media_(media),
+        progress_(progress),
+        engine_(engine),
+        fileTotal_(fileTotal) {}
 
   WorkerResult Run();
 
@@ -46,16 +50,19 @@ class Worker {
   const CompressMedia& media_;
   ExtractProgress* progress_;
   UninstallRecorder* engine_;
+  int fileTotal_;
 };
 
 WorkerResult Worker::Run() {
   WorkerResult result;
+  result.fileTotal = fileTotal_;
   Log("CompactFilesTH1");
   ExtractTarget target;
   target.destination = media_.DestinationFolder();
   target.splitBuild = media_.IsSplitBuild();
   target.progress = progress_;
   target.engine = engine_;
+  target.fileTotal = fileTotal_;
   const std::string cabinetPath = media_.CabinetPath();
   // The folder has a fixed room; a longer one would be cut short and the
   // files would land somewhere else.
@@ -64,13 +71,12 @@ WorkerResult Worker::Run() {
     return result;
   }
 
+  // Declared before the reader, which uses it until it is destroyed.
   ExtractFileTable table(services_.files);
-  ExtractFileBinding binding(table);
 
   Log("CompactFilesTH2");
   FdiErrorRecord error;
-  FdiPtr fdi(FDICreate(ExtractAlloc, ExtractFree, ExtractOpen, ExtractRead, ExtractWrite,
-                       ExtractClose, ExtractSeek, kFdiCpu80386, &error));
+  FdiPtr fdi(FDICreate(table, kFdiCpu80386, &error));
   if (!fdi) {
     result.status = kCompressNoReader;
     return result;
@@ -101,6 +107,7 @@ WorkerResult Worker::Run() {
   ExtractSession session(services_, table, target);
   const bool copied = CopySet(fdi.get(), session, name, folder);
   result.filesDone = session.FilesDone();
+  result.fileTotal = session.FileTotal();
   try {
     session.RethrowFailure();
   } catch (...) {
@@ -153,8 +160,8 @@ bool Worker::CopySet(FdiContext* fdi, ExtractSession& session, const std::string
 }  // namespace
 
 WorkerResult RunExtraction(const CompressServices& services, const CompressMedia& media,
-                           ExtractProgress* progress, UninstallRecorder* engine) {
-  return Worker(services, media, progress, engine).Run();
+                           ExtractProgress* progress, UninstallRecorder* engine, int fileTotal) {
+  return Worker(services, media, progress, engine, fileTotal).Run();
 }
 
 }  // namespace archive

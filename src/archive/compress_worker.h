@@ -24,12 +24,14 @@ enum CompressStatus : int {
 struct WorkerResult {
   int status = kCompressRunning;
   int filesDone = 0;
+  int fileTotal = -1;  // the run's progress range afterwards (see ExtractTarget)
   // What a prompt's answer threw (ending the process); the caller rethrows it.
   std::exception_ptr failure;
 };
 
-// Runs on the worker thread; uses the thread's own file table.
+// Runs on the worker thread, with a file table of its own. `fileTotal` is
+// the run's progress range so far (-1: unset).
 WorkerResult RunExtraction(const CompressServices& services, const CompressMedia& media,
-                           ExtractProgress* progress, UninstallRecorder* engine);
+                           ExtractProgress* progress, UninstallRecorder* engine, int fileTotal);
 
 }  // namespace archive

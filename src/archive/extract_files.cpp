@@ -2,12 +2,8 @@
 
 #include <cstdlib>
 
-#include "archive/fdi.h"
-
 namespace archive {
 namespace {
-
-thread_local ExtractFileTable* t_table = nullptr;
 
 // Access bits of the descriptor-style open flags: 0 read, 1 write, 2 both.
 constexpr int kAccessMask = 0x0003;
@@ -87,42 +83,17 @@ std::string ExtractFileTable::PathOf(intptr_t handle) const {
   return it == open_.end() ? std::string() : it->second.path;
 }
 
-ExtractFileBinding::ExtractFileBinding(ExtractFileTable& table) : previous_(t_table) {
-  t_table = &table;
-}
-
-ExtractFileBinding::~ExtractFileBinding() {
-  t_table = previous_;
-}
-
-void* ExtractAlloc(uint32_t size) {
+void* ExtractFileTable::Alloc(uint32_t size) {
   return std::malloc(size);
 }
 
-void ExtractFree(void* memory) {
+void ExtractFileTable::Free(void* memory) {
   std::free(memory);
 }
 
-intptr_t ExtractOpen(const char* name, int flags, int /*permission*/) {
-  if (t_table == nullptr || name == nullptr) return -1;
-  return (flags & kAccessMask) != 0 ? t_table->CreateForWriting(name)
-                                    : t_table->OpenForReading(name);
-}
-
-uint32_t ExtractRead(intptr_t handle, void* buffer, uint32_t count) {
-  return t_table == nullptr ? kFdiIoError : t_table->Read(handle, buffer, count);
-}
-
-uint32_t ExtractWrite(intptr_t handle, const void* buffer, uint32_t count) {
-  return t_table == nullptr ? kFdiIoError : t_table->Write(handle, buffer, count);
-}
-
-int ExtractClose(intptr_t handle) {
-  return t_table == nullptr ? -1 : t_table->Close(handle);
-}
-
-int32_t ExtractSeek(intptr_t handle, int32_t distance, int origin) {
-  return t_table == nullptr ? -1 : t_table->Seek(handle, distance, origin);
+intptr_t ExtractFileTable::Open(const char* name, int flags, int /*permission*/) {
+  if (name == nullptr) return -1;
+  return (flags & kAccessMask) != 0 ? CreateForWriting(name) : OpenForReading(name);
 }
 
 }  // namespace archive

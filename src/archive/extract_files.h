@@ -1,6 +1,6 @@
 // The files of one extraction: the cabinets the reader opens and the files
-// it writes. The reader's file callbacks are plain functions, so they reach
-// the table bound to the calling thread; each extraction worker binds its own.
+// it writes. It is the reader's I/O for that extraction alone, so two
+// extractions never see each other's handles.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,12 @@
 #include <map>
 #include <string>
 
+#include "archive/fdi_system.h"
 #include "platform/files.h"
 
 namespace archive {
 
-class ExtractFileTable {
+class ExtractFileTable final : public FdiSystem {
  public:
   explicit ExtractFileTable(platform::Files& files) : files_(files) {}
   ~ExtractFileTable();  // closes whatever the reader left open
@@ -26,11 +27,16 @@ class ExtractFileTable {
   // is refused, as the system refuses to open them for writing.
   intptr_t CreateForWriting(const std::string& path);
 
-  uint32_t Read(intptr_t handle, void* buffer, uint32_t count);
-  uint32_t Write(intptr_t handle, const void* buffer, uint32_t count);
-  int32_t Seek(intptr_t handle, int32_t distance, int origin);
+  // The reader's calls. Open creates for writing when the flags ask for
+  // write access, else opens for reading.
+  void* Alloc(uint32_t size) override;
+  void Free(void* memory) override;
+  intptr_t Open(const char* name, int flags, int permission) override;
+  uint32_t Read(intptr_t handle, void* buffer, uint32_t count) override;
+  uint32_t Write(intptr_t handle, const void* buffer, uint32_t count) override;
+  int32_t Seek(intptr_t handle, int32_t distance, int origin) override;
   // 0 when the file was closed with everything written, -1 otherwise.
-  int Close(intptr_t handle);
+  int Close(intptr_t handle) override;
 
   // The Windows path a handle was opened under; empty for an unknown handle.
   std::string PathOf(intptr_t handle) const;
@@ -48,28 +54,5 @@ class ExtractFileTable {
   std::map<intptr_t, Slot> open_;
   intptr_t next_ = 1;
 };
-
-// Makes a table the one the callbacks below use on this thread, until the
-// binding goes away.
-class ExtractFileBinding {
- public:
-  explicit ExtractFileBinding(ExtractFileTable& table);
-  ~ExtractFileBinding();
-  ExtractFileBinding(const ExtractFileBinding&) = delete;
-  ExtractFileBinding& operator=(const ExtractFileBinding&) = delete;
-
- private:
-  ExtractFileTable* previous_;
-};
-
-// The seven callbacks for FDICreate, over the bound table. Without a bound
-// table every open fails.
-void* ExtractAlloc(uint32_t size);
-void ExtractFree(void* memory);
-intptr_t ExtractOpen(const char* name, int flags, int permission);
-uint32_t ExtractRead(intptr_t handle, void* buffer, uint32_t count);
-uint32_t ExtractWrite(intptr_t handle, const void* buffer, uint32_t count);
-int ExtractClose(intptr_t handle);
-int32_t ExtractSeek(intptr_t handle, int32_t distance, int origin);
 
 }  // namespace archive

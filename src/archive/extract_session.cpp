@@ -1,6 +1,5 @@
 #include "archive/extract_session.h"
 
-#include <atomic>
 #include <utility>
 
 #include "archive/extract_dos_time.h"
@@ -9,8 +8,6 @@
 
 namespace archive {
 namespace {
-
-std::atomic<int> g_fileTotal{-1};
 
 // The attribute bits a created file may take from its entry: read-only,
 // hidden, system and archive; never "run after extraction".
@@ -21,14 +18,6 @@ std::string Text(const char* text) {
 }
 
 }  // namespace
-
-int ExtractFileTotal() {
-  return g_fileTotal.load();
-}
-
-void ResetExtractFileTotal() {
-  g_fileTotal.store(-1);
-}
 
 intptr_t ExtractSession::Notify(FdiNotificationType type, FdiNotification* notification) {
   auto* session = static_cast<ExtractSession*>(notification->pv);
@@ -83,9 +72,10 @@ intptr_t ExtractSession::OnCabinetInfo(const FdiNotification& n) {
 }
 
 intptr_t ExtractSession::OnEnumerate(const FdiNotification& n) {
-  int unset = -1;
+  if (fileTotal_ != -1) return 0;
   const int total = n.iFolder;
-  if (g_fileTotal.compare_exchange_strong(unset, total) && target_.progress != nullptr) {
+  fileTotal_ = total;
+  if (target_.progress != nullptr) {
     ExtractProgress* progress = target_.progress;
     services_.ui.Send([progress, total] { progress->SetRange(0, total); });
   }

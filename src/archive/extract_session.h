@@ -15,28 +15,31 @@
 
 namespace archive {
 
-// The progress range is set by the first extraction of the process and kept
-// by later ones; -1 until then.
-int ExtractFileTotal();
-void ResetExtractFileTotal();
-
 struct ExtractTarget {
   std::string destination;  // ends with a backslash
   bool splitBuild = false;  // record every created file as "FILE=" + path
   ExtractProgress* progress = nullptr;
   UninstallRecorder* engine = nullptr;
+  // The progress range an earlier extraction by the same CCompress set; -1
+  // when none did. The first extraction sets it and later ones keep it.
+  int fileTotal = -1;
 };
 
 class ExtractSession {
  public:
   ExtractSession(const CompressServices& services, ExtractFileTable& table, ExtractTarget target)
-      : services_(services), table_(table), target_(std::move(target)) {}
+      : services_(services),
+        table_(table),
+        target_(std::move(target)),
+        fileTotal_(target_.fileTotal) {}
 
   // The FdiNotify callback; the session is the copy's context. Never throws:
   // whatever a step throws is kept for Rethrow and the copy is aborted.
   static intptr_t Notify(FdiNotificationType type, FdiNotification* notification);
 
   int FilesDone() const { return filesDone_; }
+  // The run's progress range after this extraction; -1 while still unset.
+  int FileTotal() const { return fileTotal_; }
   bool Failed() const { return failure_ != nullptr; }
   void KeepFailure(std::exception_ptr failure) { failure_ = failure; }
   void RethrowFailure();
@@ -63,6 +66,7 @@ class ExtractSession {
   ExtractFileTable& table_;
   ExtractTarget target_;
   int filesDone_ = 0;
+  int fileTotal_;
   std::exception_ptr failure_;
   std::string cabinetFolder_;
   std::string nextCabinet_;

@@ -1,9 +1,13 @@
 // The cabinet reader, shaped like the documented FDI interface: the caller
-// supplies memory and file callbacks, and receives each member through a
-// notification callback. The reader performs no I/O of its own.
+// supplies memory and file I/O (an FdiSystem, or the seven plain callbacks),
+// and receives each member through a notification callback. The reader
+// performs no I/O of its own.
 #pragma once
 
 #include <cstdint>
+
+#include "archive/fdi_callbacks.h"
+#include "archive/fdi_system.h"
 
 namespace archive {
 
@@ -67,30 +71,18 @@ struct FdiNotification {
   int fdie = 0;
 };
 
-// Open flags and seek origins as the descriptor-based file calls use them.
-constexpr int kFdiOpenReadOnly = 0x0000;
-constexpr int kFdiOpenBinary = 0x8000;
-constexpr int kFdiSeekSet = 0;
-constexpr int kFdiSeekCurrent = 1;
-constexpr int kFdiSeekEnd = 2;
-constexpr uint32_t kFdiIoError = 0xFFFFFFFFu;  // read/write failure result
-
 constexpr int kFdiCpu80386 = 1;
 
-using FdiAlloc = void* (*)(uint32_t size);
-using FdiFree = void (*)(void* memory);
-using FdiOpen = intptr_t (*)(const char* name, int flags, int permission);  // -1 on failure
-using FdiRead = uint32_t (*)(intptr_t handle, void* buffer, uint32_t count);
-using FdiWrite = uint32_t (*)(intptr_t handle, const void* buffer, uint32_t count);
-using FdiClose = int (*)(intptr_t handle);                                   // 0 on success
-using FdiSeek = int32_t (*)(intptr_t handle, int32_t distance, int origin);  // -1 on failure
 using FdiNotify = intptr_t (*)(FdiNotificationType type, FdiNotification* notification);
 using FdiDecrypt = int (*)(void* parameters);
 
 struct FdiContext;
 
+// The reader does all its I/O through `system`, which must outlive it.
+FdiContext* FDICreate(FdiSystem& system, int cpuType, FdiErrorRecord* error);
+// The documented shape: the seven functions, adapted by FdiCallbacks.
 FdiContext* FDICreate(FdiAlloc alloc, FdiFree free, FdiOpen open, FdiRead read, FdiWrite write,
-                      FdiClose close, FdiSeek seek, int cpu_type, FdiErrorRecord* error);
+                      FdiClose close, FdiSeek seek, int cpuType, FdiErrorRecord* error);
 
 bool FDIIsCabinet(FdiContext* fdi, intptr_t handle, FdiCabinetInfo* info);
 

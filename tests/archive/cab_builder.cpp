@@ -109,6 +109,23 @@ BuiltCabinet StoredCabinet(const std::vector<uint8_t>& content,
   return cab;
 }
 
+BuiltCabinet StoredCabinet(const std::vector<StoredMember>& members) {
+  std::vector<uint8_t> content;
+  std::vector<uint32_t> sizes;
+  for (const StoredMember& member : members) {
+    content.insert(content.end(), member.data.begin(), member.data.end());
+    sizes.push_back(static_cast<uint32_t>(member.data.size()));
+  }
+  BuiltCabinet cab = StoredCabinet(content, sizes);
+  for (size_t i = 0; i < members.size(); ++i) {
+    cab.files[i].name = members[i].name;
+    cab.files[i].date = members[i].date;
+    cab.files[i].time = members[i].time;
+    cab.files[i].attributes = members[i].attributes;
+  }
+  return cab;
+}
+
 std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
   std::vector<uint8_t> out(size);
   uint32_t x = seed * 2654435761u + 1;

@@ -1,5 +1,6 @@
-// Builds small cabinets byte by byte for edge cases the corpus lacks:
-// stored folders, reserve areas, checksums, versions and sets.
+// Builds small cabinets byte by byte for edge cases the corpus and a real
+// writer do not give: stored folders, reserve areas, checksums, versions,
+// sets that break on a file boundary, hostile member and cabinet names.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,17 @@ struct BuiltCabinet {
 // One stored folder holding `content` in blocks of at most 32768 bytes, and
 // the files that cut it at `sizes`.
 BuiltCabinet StoredCabinet(const std::vector<uint8_t>& content, const std::vector<uint32_t>& sizes);
+
+struct StoredMember {
+  std::string name;
+  std::string data;
+  uint16_t date = 0x3A6F;  // 2009-03-15
+  uint16_t time = 0x6453;  // 12:34:38
+  uint16_t attributes = 0x20;
+};
+
+// One stored folder holding the members' data one after another.
+BuiltCabinet StoredCabinet(const std::vector<StoredMember>& members);
 
 std::vector<uint8_t> Pattern(size_t size, uint32_t seed);
 

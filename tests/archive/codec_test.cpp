@@ -16,7 +16,12 @@ namespace {
 using namespace archive::codec;
 using Bytes = std::vector<uint8_t>;
 
-const Allocator kHeap{[](uint32_t n) { return std::malloc(n); }, [](void* p) { std::free(p); }};
+class HeapAllocator : public Allocator {
+ public:
+  void* Allocate(uint32_t size) override { return std::malloc(size); }
+  void Release(void* memory) override { std::free(memory); }
+};
+HeapAllocator heap;
 
 // Deflate bit order: values from bit 0, Huffman codes from their top bit.
 struct DeflateWriter {
@@ -50,7 +55,7 @@ Bytes Decode(BlockDecoder& d, const Bytes& in, size_t out_size, bool* ok) {
 
 TEST(MszipDecoder, FixedHuffmanLiteralsAndOverlappingMatch) {
   MszipDecoder d;
-  ASSERT_TRUE(d.Init(kHeap));
+  ASSERT_TRUE(d.Init(heap));
   DeflateWriter w;
   w.FixedHeader(true);
   w.Literal('a'), w.Literal('b'), w.Match3(1), w.End();  // distance 2
@@ -61,7 +66,7 @@ TEST(MszipDecoder, FixedHuffmanLiteralsAndOverlappingMatch) {
 
 TEST(MszipDecoder, HistoryCarriesToTheNextBlockUntilReset) {
   MszipDecoder d;
-  ASSERT_TRUE(d.Init(kHeap));
+  ASSERT_TRUE(d.Init(heap));
   DeflateWriter first;
   first.FixedHeader(true);
   first.Literal('x'), first.Literal('y'), first.Literal('z'), first.End();
@@ -80,7 +85,7 @@ TEST(MszipDecoder, HistoryCarriesToTheNextBlockUntilReset) {
 
 TEST(MszipDecoder, StoredBlockAndMalformedFraming) {
   MszipDecoder d;
-  ASSERT_TRUE(d.Init(kHeap));
+  ASSERT_TRUE(d.Init(heap));
   DeflateWriter w;
   w.Value(1, 1), w.Value(0, 2);
   for (uint8_t b : Bytes{3, 0, 0xFC, 0xFF, 'p', 'q', 'r'}) w.out.push_back(b), w.used = 8;
@@ -148,7 +153,7 @@ TEST(LzxDecoder, UncompressedBlocksSpanFramesAndKeepTheirPadByte) {
   for (int bits = LzxDecoder::kMinWindowBits; bits <= LzxDecoder::kMaxWindowBits; ++bits) {
     SCOPED_TRACE(bits);
     LzxDecoder d;
-    ASSERT_TRUE(d.Init(kHeap, bits));
+    ASSERT_TRUE(d.Init(heap, bits));
     bool ok;
     EXPECT_EQ(Decode(d, frame1.out, 32768, &ok), Bytes(data.begin(), data.begin() + 32768));
     ASSERT_TRUE(ok);
@@ -161,7 +166,7 @@ TEST(LzxDecoder, UncompressedBlocksSpanFramesAndKeepTheirPadByte) {
 
 TEST(LzxDecoder, TruncatedOrInvalidBlocksFail) {
   LzxDecoder d;
-  ASSERT_TRUE(d.Init(kHeap, 16));
+  ASSERT_TRUE(d.Init(heap, 16));
   LzxWriter w;
   w.Value(0, 1);
   w.UncompressedHeader(100);
@@ -185,12 +190,12 @@ TEST(LzxDecoder, TruncatedOrInvalidBlocksFail) {
 TEST(DecoderWindows, OnlyTheFormatsWindowSizesAreAccepted) {
   for (int bits = 10; bits <= 23; ++bits) {
     LzxDecoder lzx;
-    EXPECT_EQ(lzx.Init(kHeap, bits), bits >= 15 && bits <= 21) << bits;
+    EXPECT_EQ(lzx.Init(heap, bits), bits >= 15 && bits <= 21) << bits;
     QuantumDecoder quantum;
-    EXPECT_EQ(quantum.Init(kHeap, bits), bits <= 21) << bits;
+    EXPECT_EQ(quantum.Init(heap, bits), bits <= 21) << bits;
   }
   QuantumDecoder quantum;
-  EXPECT_FALSE(quantum.Init(kHeap, 9));
+  EXPECT_FALSE(quantum.Init(heap, 9));
 }
 
 TEST(StoredDecoder, CopiesOnlyMatchingSizes) {

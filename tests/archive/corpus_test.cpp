@@ -25,10 +25,9 @@ std::string DosStamp(uint16_t date, uint16_t time) {
   return text;
 }
 
-void LoadAllCabinets() {
-  ResetFiles();
+void LoadAllCabinets(MemoryFiles& files) {
   for (const auto& entry : fs::directory_iterator(kData + "/cabinets")) {
-    if (entry.path().extension() == ".cab") LoadCabinet(entry.path().filename().string());
+    if (entry.path().extension() == ".cab") LoadCabinet(files, entry.path().filename().string());
   }
 }
 
@@ -108,8 +107,9 @@ TEST(CabinetCorpus, EveryCabinetHasAnExpectedResult) {
 TEST(CabinetCorpus, WellFormedCabinetsGiveWhatCabextractGave) {
   for (const std::string& cabinet : Manifests()) {
     SCOPED_TRACE(cabinet);
-    LoadAllCabinets();
-    Extraction run = RunCopy(cabinet);
+    MemoryFiles files;
+    LoadAllCabinets(files);
+    Extraction run = RunCopy(files, cabinet);
     ASSERT_TRUE(run.ok) << "error " << run.error.code;
     EXPECT_EQ(run.open_handles_after, 0);
     std::vector<std::string> got;
@@ -128,8 +128,9 @@ TEST(CabinetCorpus, WellFormedCabinetsGiveWhatCabextractGave) {
 TEST(CabinetCorpus, MalformedCabinetsFailWithTheirCode) {
   for (const Malformed& m : kMalformed) {
     SCOPED_TRACE(m.cabinet);
-    LoadAllCabinets();
-    Extraction run = RunCopy(m.cabinet);
+    MemoryFiles files;
+    LoadAllCabinets(files);
+    Extraction run = RunCopy(files, m.cabinet);
     EXPECT_FALSE(run.ok);
     EXPECT_TRUE(run.error.error);
     EXPECT_EQ(run.error.code, m.code) << archive::FdiErrorText(run.error.code);
@@ -143,9 +144,9 @@ TEST(CabinetCorpus, RegressionInputsFailCleanly) {
   if (!fs::exists(folder)) GTEST_SKIP() << "no regression inputs";
   for (const auto& entry : fs::directory_iterator(folder)) {
     SCOPED_TRACE(entry.path().filename().string());
-    ResetFiles();
-    Files().files["r.cab"] = ReadFileBytes(entry.path().string());
-    Extraction run = RunCopy("r.cab");
+    MemoryFiles files;
+    files.files["r.cab"] = ReadFileBytes(entry.path().string());
+    Extraction run = RunCopy(files, "r.cab");
     EXPECT_EQ(run.open_handles_after, 0);
   }
 }
@@ -155,8 +156,9 @@ TEST(CabinetCorpus, FileEntriesStartWhereTheHeaderSays) {
   // folders; the format puts the entries at that offset, so the reader lists
   // hidden1/hidden2 where cabextract, reading on after the folders, lists
   // normal1/normal2.
-  LoadAllCabinets();
-  Extraction run = RunCopy("hidden-files.cab");
+  MemoryFiles files;
+  LoadAllCabinets(files);
+  Extraction run = RunCopy(files, "hidden-files.cab");
   ASSERT_TRUE(run.ok);
   ASSERT_EQ(run.members.size(), 2u);
   EXPECT_EQ(run.members[0].name, "hidden1.txt");
@@ -164,8 +166,9 @@ TEST(CabinetCorpus, FileEntriesStartWhereTheHeaderSays) {
 }
 
 TEST(CabinetCorpus, SetPartsAfterTheFirstAnnounceTheirFilesAsPartial) {
-  LoadAllCabinets();
-  Extraction run = RunCopy("cabd_multi_basic_pt5.cab");
+  MemoryFiles files;
+  LoadAllCabinets(files);
+  Extraction run = RunCopy(files, "cabd_multi_basic_pt5.cab");
   ASSERT_TRUE(run.ok);
   EXPECT_TRUE(run.members.empty());
   EXPECT_EQ(std::count_if(run.events.begin(), run.events.end(),

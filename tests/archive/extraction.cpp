@@ -6,6 +6,7 @@ namespace archive_test {
 namespace {
 
 struct Run {
+  MemoryFiles* files;
   const Answers* answers;
   Extraction* result;
   bool first_enumerate = true;
@@ -33,14 +34,14 @@ intptr_t Notify(archive::FdiNotificationType type, archive::FdiNotification* n) 
       std::string answer = a.copy ? a.copy(n->psz1) : "copy";
       if (answer == "skip") return 0;
       if (answer == "abort") return -1;
-      intptr_t h = NewMemberHandle();
+      intptr_t h = run.files->NewMemberHandle();
       r.members.push_back(Member{n->psz1, {}, n->date, n->time, n->attribs, false});
       return h;
     }
     case archive::kFdintCloseFileInfo: {
       r.events.push_back(std::string("close:") + n->psz1);
       Member& m = r.members.back();
-      m.data = Files().written[n->hf];
+      m.data = run.files->written[n->hf];
       m.date = n->date;
       m.time = n->time;
       m.attributes = n->attribs;
@@ -58,23 +59,24 @@ intptr_t Notify(archive::FdiNotificationType type, archive::FdiNotification* n) 
 
 }  // namespace
 
-Extraction RunCopy(const std::string& cabinet, const std::string& folder, const Answers& answers) {
+Extraction RunCopy(MemoryFiles& files, const std::string& cabinet, const std::string& folder,
+                   const Answers& answers) {
   Extraction result;
-  archive::FdiContext* fdi = CreateMemoryReader(&result.error);
+  archive::FdiContext* fdi = archive::FDICreate(files, archive::kFdiCpu80386, &result.error);
   EXPECT_NE(fdi, nullptr);
   if (fdi == nullptr) return result;
-  Run run{&answers, &result};
+  Run run{&files, &answers, &result};
   result.ok = archive::FDICopy(fdi, cabinet.c_str(), folder.c_str(), 0, Notify, nullptr, &run);
-  result.open_handles_after = static_cast<int>(Files().open.size());
+  result.open_handles_after = static_cast<int>(files.open.size());
   EXPECT_TRUE(archive::FDIDestroy(fdi));
-  EXPECT_EQ(Files().allocated, 0) << "memory left allocated by the reader";
+  EXPECT_EQ(files.allocated, 0) << "memory left allocated by the reader";
   return result;
 }
 
-void LoadCabinet(const std::string& name) {
+void LoadCabinet(MemoryFiles& files, const std::string& name) {
   Bytes data = ReadFileBytes(std::string(QN_TEST_DATA) + "/cabinets/" + name);
   ASSERT_FALSE(data.empty()) << name;
-  Files().files[name] = data;
+  files.files[name] = data;
 }
 
 }  // namespace archive_test

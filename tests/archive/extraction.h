@@ -1,5 +1,5 @@
-// Runs FDICopy over the in-memory files and records every notification and
-// every member written, with scripted answers for the callbacks.
+// Runs FDICopy over a test's in-memory files and records every notification
+// and every member written, with scripted answers for the callbacks.
 #pragma once
 
 #include <functional>
@@ -37,10 +37,10 @@ struct Extraction {
   int open_handles_after = 0;
 };
 
-Extraction RunCopy(const std::string& cabinet, const std::string& folder = "",
+Extraction RunCopy(MemoryFiles& files, const std::string& cabinet, const std::string& folder = "",
                    const Answers& answers = {});
 
 // Loads a cabinet of the test data into the in-memory files under `name`.
-void LoadCabinet(const std::string& name);
+void LoadCabinet(MemoryFiles& files, const std::string& name);
 
 }  // namespace archive_test

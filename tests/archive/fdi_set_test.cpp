@@ -42,17 +42,17 @@ struct ThreePartSet {
     cab[2].files = {BuiltFile{"B", 5000, 1000, 0xFFFD}, BuiltFile{"C", 700, 6000, 0},
                     BuiltFile{"D", 300, 0, 1}};
   }
-  void Load(const std::string& folder = "") {
-    ResetFiles();
+  void Load(MemoryFiles& files, const std::string& folder = "") {
     for (int i = 0; i < 3; ++i)
-      Files().files[folder + "cab" + std::to_string(i + 1) + ".cab"] = cab[i].Bytes();
+      files.files[folder + "cab" + std::to_string(i + 1) + ".cab"] = cab[i].Bytes();
   }
 };
 
 TEST(FdiSet, OneCopyFollowsTheSetThroughEveryPart) {
   ThreePartSet set;
-  set.Load();
-  Extraction run = RunCopy("cab1.cab");
+  MemoryFiles files;
+  set.Load(files);
+  Extraction run = RunCopy(files, "cab1.cab");
   ASSERT_TRUE(run.ok) << run.error.code;
   std::vector<std::string> expected = {
       "info:cab2.cab", "enum:2",        "copy:A",        "close:A", "copy:B",
@@ -70,10 +70,11 @@ TEST(FdiSet, OneCopyFollowsTheSetThroughEveryPart) {
 
 TEST(FdiSet, SkippedSpanningFileStaysInItsCabinet) {
   ThreePartSet set;
-  set.Load();
+  MemoryFiles files;
+  set.Load(files);
   Answers skip_b;
   skip_b.copy = [](const std::string& n) { return n == "B" ? "skip" : "copy"; };
-  Extraction run = RunCopy("cab1.cab", "", skip_b);
+  Extraction run = RunCopy(files, "cab1.cab", "", skip_b);
   ASSERT_TRUE(run.ok);
   ASSERT_EQ(run.members.size(), 1u);
   EXPECT_TRUE(run.next_cabinet_errors.empty());
@@ -81,23 +82,24 @@ TEST(FdiSet, SkippedSpanningFileStaysInItsCabinet) {
 
 TEST(FdiSet, MissingPartIsAskedForAgainWithTheError) {
   ThreePartSet set;
-  set.Load();
-  Files().files.erase("cab2.cab");
-  Extraction aborted = RunCopy("cab1.cab");
+  MemoryFiles files;
+  set.Load(files);
+  files.files.erase("cab2.cab");
+  Extraction aborted = RunCopy(files, "cab1.cab");
   EXPECT_FALSE(aborted.ok);
   EXPECT_EQ(aborted.error.code, archive::kFdiErrorUserAbort);
   EXPECT_EQ(aborted.next_cabinet_errors, (std::vector<int>{0, archive::kFdiErrorCabinetNotFound}));
   EXPECT_EQ(aborted.open_handles_after, 0);
 
   // The caller points the reader at another folder ("insert disk 2").
-  Files().files["disk2/cab2.cab"] = set.cab[1].Bytes();
-  Files().files["disk2/cab3.cab"] = set.cab[2].Bytes();
+  files.files["disk2/cab2.cab"] = set.cab[1].Bytes();
+  files.files["disk2/cab3.cab"] = set.cab[2].Bytes();
   Answers moved;
   moved.next_cabinet = [](archive::FdiNotification* n) -> intptr_t {
     if (n->fdie == archive::kFdiErrorCabinetNotFound) std::strcpy(n->psz3, "disk2/");
     return n->fdie == 0 || n->fdie == archive::kFdiErrorCabinetNotFound ? 0 : -1;
   };
-  Extraction found = RunCopy("cab1.cab", "", moved);
+  Extraction found = RunCopy(files, "cab1.cab", "", moved);
   ASSERT_TRUE(found.ok) << found.error.code;
   EXPECT_EQ(found.members.size(), 4u);
 }
@@ -105,14 +107,16 @@ TEST(FdiSet, MissingPartIsAskedForAgainWithTheError) {
 TEST(FdiSet, PartOfAnotherSetOrPositionIsTheWrongCabinet) {
   ThreePartSet set;
   set.cab[1].set_id = 1;
-  set.Load();
-  Extraction run = RunCopy("cab1.cab");
+  MemoryFiles files;
+  set.Load(files);
+  Extraction run = RunCopy(files, "cab1.cab");
   EXPECT_EQ(run.next_cabinet_errors, (std::vector<int>{0, archive::kFdiErrorWrongCabinet}));
 
   ThreePartSet swapped;
-  swapped.Load();
-  Files().files["cab2.cab"] = swapped.cab[2].Bytes();
-  EXPECT_EQ(RunCopy("cab1.cab").next_cabinet_errors,
+  MemoryFiles swappedFiles;
+  swapped.Load(swappedFiles);
+  swappedFiles.files["cab2.cab"] = swapped.cab[2].Bytes();
+  EXPECT_EQ(RunCopy(swappedFiles, "cab1.cab").next_cabinet_errors,
             (std::vector<int>{0, archive::kFdiErrorWrongCabinet}));
 }
 
@@ -120,16 +124,18 @@ TEST(FdiSet, PartWithOtherReserveSizesIsRefused) {
   ThreePartSet set;
   set.cab[1].reserve = true;
   set.cab[1].block_reserve = 4;
-  set.Load();
-  Extraction run = RunCopy("cab1.cab");
+  MemoryFiles files;
+  set.Load(files);
+  Extraction run = RunCopy(files, "cab1.cab");
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.next_cabinet_errors, (std::vector<int>{0, archive::kFdiErrorReserveMismatch}));
 }
 
 TEST(FdiSet, CopyStartingInALaterPartAnnouncesContinuedFilesAsPartial) {
   ThreePartSet set;
-  set.Load();
-  Extraction run = RunCopy("cab3.cab");
+  MemoryFiles files;
+  set.Load(files);
+  Extraction run = RunCopy(files, "cab3.cab");
   EXPECT_EQ(run.events[2], "partial:B");
   // C lies in the folder begun in cabinet 2: without that part it cannot be
   // decoded, and the copy says so rather than writing wrong bytes.

@@ -11,9 +11,9 @@ namespace archive_test {
 namespace {
 
 Extraction RunBuilt(const BuiltCabinet& cab, const Answers& answers = {}) {
-  ResetFiles();
-  Files().files["t.cab"] = cab.Bytes();
-  return RunCopy("t.cab", "", answers);
+  MemoryFiles files;
+  files.files["t.cab"] = cab.Bytes();
+  return RunCopy(files, "t.cab", "", answers);
 }
 
 TEST(FdiCopy, NotifiesInOrderAndWritesEachMember) {
@@ -64,10 +64,10 @@ TEST(FdiCopy, CallerAnswersSkipAbortAndRefuseClose) {
 
 TEST(FdiCopy, ShortWriteIsATargetFileError) {
   BuiltCabinet cab = StoredCabinet(Pattern(5000, 4), {5000});
-  ResetFiles();
-  Files().files["t.cab"] = cab.Bytes();
-  Files().write_limit = 1000;
-  Extraction run = RunCopy("t.cab");
+  MemoryFiles files;
+  files.files["t.cab"] = cab.Bytes();
+  files.write_limit = 1000;
+  Extraction run = RunCopy(files, "t.cab");
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.error.code, archive::kFdiErrorTargetFile);
 }
@@ -154,46 +154,101 @@ TEST(FdiCopy, MemberBeyondTheFolderDataIsCorrupt) {
 }
 
 TEST(FdiCopy, MissingCabinetIsNotFound) {
-  ResetFiles();
-  Extraction run = RunCopy("none.cab");
+  MemoryFiles files;
+  Extraction run = RunCopy(files, "none.cab");
   EXPECT_EQ(run.error.code, archive::kFdiErrorCabinetNotFound);
-  EXPECT_EQ(RunCopy(std::string(300, 'x')).error.code, archive::kFdiErrorCabinetNotFound);
+  EXPECT_EQ(RunCopy(files, std::string(300, 'x')).error.code, archive::kFdiErrorCabinetNotFound);
 }
 
 TEST(FdiMemory, PeakAllocationDoesNotGrowWithThePayload) {
   int64_t peaks[2];
   size_t sizes[2] = {40000, 4000000};
   for (int i = 0; i < 2; ++i) {
-    ResetFiles();
-    Files().files["t.cab"] =
+    MemoryFiles files;
+    files.files["t.cab"] =
         StoredCabinet(Pattern(sizes[i], 13), {static_cast<uint32_t>(sizes[i])}).Bytes();
-    ASSERT_TRUE(RunCopy("t.cab").ok);
-    peaks[i] = Files().peak_allocated;
+    ASSERT_TRUE(RunCopy(files, "t.cab").ok);
+    peaks[i] = files.peak_allocated;
   }
   EXPECT_EQ(peaks[0], peaks[1]);
   EXPECT_LT(peaks[0], 200000);
 }
 
+// The documented callback shape carries no context, so its functions reach
+// the test's files through this pointer.
+MemoryFiles* g_plainFiles = nullptr;
+
+void* PlainAlloc(uint32_t size) {
+  return g_plainFiles->Alloc(size);
+}
+void PlainFree(void* memory) {
+  g_plainFiles->Free(memory);
+}
+intptr_t PlainOpen(const char* name, int flags, int permission) {
+  return g_plainFiles->Open(name, flags, permission);
+}
+uint32_t PlainRead(intptr_t handle, void* buffer, uint32_t count) {
+  return g_plainFiles->Read(handle, buffer, count);
+}
+uint32_t PlainWrite(intptr_t handle, const void* buffer, uint32_t count) {
+  return g_plainFiles->Write(handle, buffer, count);
+}
+int PlainClose(intptr_t handle) {
+  return g_plainFiles->Close(handle);
+}
+int32_t PlainSeek(intptr_t handle, int32_t distance, int origin) {
+  return g_plainFiles->Seek(handle, distance, origin);
+}
+
+TEST(FdiCallbacks, SevenPlainFunctionsDriveTheReaderAndGetEveryBlockBack) {
+  MemoryFiles files;
+  g_plainFiles = &files;
+  Bytes content = Pattern(50000, 15);
+  files.files["t.cab"] = StoredCabinet(content, {50000}).Bytes();
+  archive::FdiErrorRecord error;
+  archive::FdiContext* fdi =
+      archive::FDICreate(PlainAlloc, PlainFree, PlainOpen, PlainRead, PlainWrite, PlainClose,
+                         PlainSeek, archive::kFdiCpu80386, &error);
+  ASSERT_NE(fdi, nullptr);
+  auto notify = [](archive::FdiNotificationType type, archive::FdiNotification*) -> intptr_t {
+    if (type == archive::kFdintCopyFile) return g_plainFiles->NewMemberHandle();
+    return type == archive::kFdintCloseFileInfo ? 1 : 0;
+  };
+  EXPECT_TRUE(archive::FDICopy(fdi, "t.cab", "", 0, notify, nullptr, nullptr)) << error.code;
+  EXPECT_TRUE(archive::FDIDestroy(fdi));
+  // The reader and its buffers were freed through the same functions.
+  EXPECT_EQ(files.allocated, 0);
+  EXPECT_TRUE(files.open.empty());
+  ASSERT_EQ(files.written.size(), 1u);
+  EXPECT_EQ(files.written.begin()->second, content);
+
+  // A table with a function missing gives no reader.
+  EXPECT_EQ(archive::FDICreate(PlainAlloc, PlainFree, PlainOpen, PlainRead, PlainWrite, PlainClose,
+                               nullptr, archive::kFdiCpu80386, &error),
+            nullptr);
+  EXPECT_EQ(error.code, archive::kFdiErrorAllocFail);
+  EXPECT_EQ(files.allocated, 0);
+  g_plainFiles = nullptr;
+}
+
 TEST(FdiIsCabinet, ReportsTheHeaderOrWhyNot) {
-  ResetFiles();
+  MemoryFiles files;
   BuiltCabinet cab = StoredCabinet(Pattern(10, 14), {10});
   cab.next_cabinet = "b.cab";
   cab.next_disk = "disk 2";
   cab.index = 3;
-  Files().files["t.cab"] = cab.Bytes();
+  files.files["t.cab"] = cab.Bytes();
   cab.version = 0x0102;
-  Files().files["old.cab"] = cab.Bytes();
-  Files().files["short.cab"] = Bytes(20, 'M');
+  files.files["old.cab"] = cab.Bytes();
+  files.files["short.cab"] = Bytes(20, 'M');
 
   archive::FdiErrorRecord error;
-  archive::FdiContext* fdi = CreateMemoryReader(&error);
+  archive::FdiContext* fdi = archive::FDICreate(files, archive::kFdiCpu80386, &error);
   ASSERT_NE(fdi, nullptr);
   auto check = [&](const char* name, archive::FdiCabinetInfo& info) {
-    intptr_t h = archive_test::Files().next_handle;
-    Files().open[h] = name;
-    Files().next_handle++;
+    intptr_t h = files.Open(name, archive::kFdiOpenBinary, 0);
     bool ok = archive::FDIIsCabinet(fdi, h, &info);
-    Files().open.erase(h);
+    files.Close(h);
     return ok;
   };
   archive::FdiCabinetInfo info;
@@ -203,7 +258,7 @@ TEST(FdiIsCabinet, ReportsTheHeaderOrWhyNot) {
   EXPECT_EQ(info.iCabinet, 3);
   EXPECT_TRUE(info.hasnext);
   EXPECT_FALSE(info.hasprev);
-  EXPECT_EQ(info.cbCabinet, static_cast<int32_t>(Files().files["t.cab"].size()));
+  EXPECT_EQ(info.cbCabinet, static_cast<int32_t>(files.files["t.cab"].size()));
 
   EXPECT_FALSE(check("short.cab", info));
   EXPECT_FALSE(error.error);

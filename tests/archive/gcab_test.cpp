@@ -60,9 +60,9 @@ class GcabCabinet : public ::testing::Test {
     return cab;
   }
   void ExpectReadBack(const std::string& cab) {
-    ResetFiles();
-    Files().files["t.cab"] = ReadFileBytes(cab);
-    Extraction run = RunCopy("t.cab");
+    MemoryFiles files;
+    files.files["t.cab"] = ReadFileBytes(cab);
+    Extraction run = RunCopy(files, "t.cab");
     ASSERT_TRUE(run.ok) << run.error.code;
     ASSERT_EQ(run.members.size(), inputs_.size());
     for (const Member& m : run.members) {
@@ -101,9 +101,9 @@ TEST_F(GcabCabinet, SameBytesAsCabextract) {
                 ("cabextract -q -d '" + (dir_ / "ref").string() + "' '" + cab + "' >/dev/null 2>&1")
                     .c_str()),
             0);
-  ResetFiles();
-  Files().files["t.cab"] = ReadFileBytes(cab);
-  Extraction run = RunCopy("t.cab");
+  MemoryFiles files;
+  files.files["t.cab"] = ReadFileBytes(cab);
+  Extraction run = RunCopy(files, "t.cab");
   ASSERT_TRUE(run.ok);
   for (const Member& m : run.members)
     EXPECT_EQ(m.data, ReadFileBytes((dir_ / "ref" / m.name).string())) << m.name;

@@ -10,7 +10,7 @@
 
 namespace archive::codec {
 
-std::unique_ptr<BlockDecoder> CreateBlockDecoder(uint16_t compression, const Allocator& allocator,
+std::unique_ptr<BlockDecoder> CreateBlockDecoder(uint16_t compression, Allocator& allocator,
                                                  DecoderStatus& status) {
   status = DecoderStatus::kOk;
   const int parameter = static_cast<int>(CabCompressionParameter(compression));

@@ -8,10 +8,12 @@
 
 namespace archive::codec {
 
-// Memory for the large decoding state (windows), from the reader's allocator.
-struct Allocator {
-  void* (*alloc)(uint32_t size) = nullptr;
-  void (*free)(void* memory) = nullptr;
+// Memory for the large decoding state (windows), from the reader's caller.
+class Allocator {
+ public:
+  virtual ~Allocator() = default;
+  virtual void* Allocate(uint32_t size) = 0;  // nullptr when there is none
+  virtual void Release(void* memory) = 0;
 };
 
 class BlockDecoder {
@@ -30,7 +32,8 @@ class BlockDecoder {
 enum class DecoderStatus { kOk, kUnknownMethod, kBadParameter, kNoMemory };
 
 // Creates the decoder for a folder's compression type field.
-std::unique_ptr<BlockDecoder> CreateBlockDecoder(uint16_t compression, const Allocator& allocator,
+// The decoder keeps using the allocator until it is destroyed.
+std::unique_ptr<BlockDecoder> CreateBlockDecoder(uint16_t compression, Allocator& allocator,
                                                  DecoderStatus& status);
 
 // A window buffer owned through the reader's allocator.
@@ -40,11 +43,11 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window() {
-    if (data_ != nullptr) allocator_.free(data_);
+    if (data_ != nullptr) allocator_->Release(data_);
   }
-  bool Allocate(const Allocator& allocator, uint32_t size) {
-    allocator_ = allocator;
-    data_ = static_cast<uint8_t*>(allocator.alloc(size));
+  bool Allocate(Allocator& allocator, uint32_t size) {
+    allocator_ = &allocator;
+    data_ = static_cast<uint8_t*>(allocator.Allocate(size));
     size_ = data_ != nullptr ? size : 0;
     return data_ != nullptr;
   }
@@ -52,7 +55,7 @@ class Window {
   uint32_t size() const { return size_; }
 
  private:
-  Allocator allocator_;
+  Allocator* allocator_ = nullptr;
   uint8_t* data_ = nullptr;
   uint32_t size_ = 0;
 };

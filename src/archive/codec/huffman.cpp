@@ -4,7 +4,7 @@ namespace archive::codec {
 
 bool HuffmanTable::Build(const uint8_t* lengths, int count, BitOrder order, bool allow_incomplete) {
   order_ = order;
-  symbol_count_ = 0;
+  symbolCount_ = 0;
   fast_.fill(0);
   count_.fill(0);
   if (count < 0 || count > kMaxSymbols) return false;
@@ -23,12 +23,12 @@ bool HuffmanTable::Build(const uint8_t* lengths, int count, BitOrder order, bool
   for (int s = 0; s < count; ++s) {
     if (lengths[s] != 0) sorted_[offset[lengths[s]]++] = static_cast<uint16_t>(s);
   }
-  symbol_count_ = offset[kMaxBits + 1] - 0;
-  symbol_count_ = 0;
-  for (int len = 1; len <= kMaxBits; ++len) symbol_count_ += count_[len];
-  if (symbol_count_ == 0) return true;
+  symbolCount_ = offset[kMaxBits + 1] - 0;
+  symbolCount_ = 0;
+  for (int len = 1; len <= kMaxBits; ++len) symbolCount_ += count_[len];
+  if (symbolCount_ == 0) return true;
   if (left > 0 && !allow_incomplete) {
-    symbol_count_ = 0;
+    symbolCount_ = 0;
     return false;
   }
 

@@ -25,7 +25,7 @@ class HuffmanTable {
   // decodes nothing.
   bool Build(const uint8_t* lengths, int count, BitOrder order, bool allow_incomplete);
 
-  bool empty() const { return symbol_count_ == 0; }
+  bool empty() const { return symbolCount_ == 0; }
 
   // Returns the symbol and its code length, or -1 when no code matches.
   int Decode(uint32_t peek16, int& length) const {
@@ -43,7 +43,7 @@ class HuffmanTable {
   int DecodeSlow(uint32_t peek16, int& length) const;
 
   BitOrder order_ = BitOrder::kLsbFirst;
-  int symbol_count_ = 0;
+  int symbolCount_ = 0;
   std::array<uint16_t, 1 << kFastBits> fast_{};  // symbol << 5 | length; 0 = longer code
   std::array<uint16_t, kMaxBits + 1> count_{};
   std::array<uint16_t, kMaxSymbols> sorted_{};  // symbols by (length, value)

@@ -45,11 +45,11 @@ inline int DecodeSymbol(MsbBitReader<16>& bits, const HuffmanTable& table) {
 
 }  // namespace
 
-bool LzxDecoder::Init(const Allocator& allocator, int window_bits) {
+bool LzxDecoder::Init(Allocator& allocator, int window_bits) {
   if (window_bits < kMinWindowBits || window_bits > kMaxWindowBits) return false;
-  window_size_ = 1u << window_bits;
-  main_elements_ = kNumChars + PositionSlots(window_bits) * 8;
-  if (!window_.Allocate(allocator, window_size_)) return false;
+  windowSize_ = 1u << window_bits;
+  mainElements_ = kNumChars + PositionSlots(window_bits) * 8;
+  if (!window_.Allocate(allocator, windowSize_)) return false;
   Reset();
   return true;
 }
@@ -57,15 +57,15 @@ bool LzxDecoder::Init(const Allocator& allocator, int window_bits) {
 void LzxDecoder::Reset() {
   produced_ = emitted_ = 0;
   frames_ = 0;
-  header_read_ = false;
-  translation_size_ = 0;
-  block_type_ = 0;
-  block_remaining_ = 0;
-  block_pad_pending_ = false;
-  uncompressed_odd_ = false;
+  headerRead_ = false;
+  translationSize_ = 0;
+  blockType_ = 0;
+  blockRemaining_ = 0;
+  blockPadPending_ = false;
+  uncompressedOdd_ = false;
   r0_ = r1_ = r2_ = 1;
-  std::memset(main_lengths_, 0, sizeof(main_lengths_));
-  std::memset(length_lengths_, 0, sizeof(length_lengths_));
+  std::memset(mainLengths_, 0, sizeof(mainLengths_));
+  std::memset(lengthLengths_, 0, sizeof(lengthLengths_));
 }
 
 bool LzxDecoder::ReadLengths(Bits& bits, uint8_t* lengths, int first, int last) {
@@ -101,38 +101,37 @@ bool LzxDecoder::ReadLengths(Bits& bits, uint8_t* lengths, int first, int last) 
 }
 
 bool LzxDecoder::ReadBlockHeader(Bits& bits, const uint8_t*& raw) {
-  if (block_pad_pending_) {
+  if (blockPadPending_) {
     // The pad byte after an odd uncompressed block; when that block ended
     // with the previous frame, it is the first byte of this one.
     if (raw == nullptr) raw = bits.RawPosition();
     if (raw >= bits.end()) return false;
     ++raw;
-    block_pad_pending_ = false;
+    blockPadPending_ = false;
   }
   if (raw != nullptr) {
     bits.RestartAt(raw);
     raw = nullptr;
   }
-  uncompressed_odd_ = false;
-  block_type_ = static_cast<int>(bits.Read(3));
+  uncompressedOdd_ = false;
+  blockType_ = static_cast<int>(bits.Read(3));
   uint32_t high = bits.Read(16);
-  block_remaining_ = (high << 8) | bits.Read(8);
+  blockRemaining_ = (high << 8) | bits.Read(8);
   if (bits.Overrun()) return false;
-  switch (block_type_) {
+  switch (blockType_) {
     case kAligned:
-      for (auto& length : aligned_lengths_) length = static_cast<uint8_t>(bits.Read(3));
-      if (!aligned_.Build(aligned_lengths_, 8, BitOrder::kMsbFirst, false)) return false;
+      for (auto& length : alignedLengths_) length = static_cast<uint8_t>(bits.Read(3));
+      if (!aligned_.Build(alignedLengths_, 8, BitOrder::kMsbFirst, false)) return false;
       [[fallthrough]];
     case kVerbatim:
-      if (!ReadLengths(bits, main_lengths_, 0, kNumChars)) return false;
-      if (!ReadLengths(bits, main_lengths_, kNumChars, main_elements_)) return false;
-      if (!main_.Build(main_lengths_, main_elements_, BitOrder::kMsbFirst, false) ||
-          main_.empty()) {
+      if (!ReadLengths(bits, mainLengths_, 0, kNumChars)) return false;
+      if (!ReadLengths(bits, mainLengths_, kNumChars, mainElements_)) return false;
+      if (!main_.Build(mainLengths_, mainElements_, BitOrder::kMsbFirst, false) || main_.empty()) {
         return false;
       }
-      if (!ReadLengths(bits, length_lengths_, 0, kSecondaryLengths)) return false;
+      if (!ReadLengths(bits, lengthLengths_, 0, kSecondaryLengths)) return false;
       // An unused length tree may be empty; using it is then an error.
-      return length_.Build(length_lengths_, kSecondaryLengths, BitOrder::kMsbFirst, false);
+      return length_.Build(lengthLengths_, kSecondaryLengths, BitOrder::kMsbFirst, false);
     case kUncompressed: {
       // 1 to 16 bits of padding up to the next 16-bit boundary, then the
       // three repeated offsets and the raw bytes.
@@ -149,7 +148,7 @@ bool LzxDecoder::ReadBlockHeader(Bits& bits, const uint8_t*& raw) {
       r2_ = static_cast<uint32_t>(p[8] | (p[9] << 8) | (p[10] << 16)) |
             (static_cast<uint32_t>(p[11]) << 24);
       raw = p + 12;
-      uncompressed_odd_ = (block_remaining_ & 1) != 0;
+      uncompressedOdd_ = (blockRemaining_ & 1) != 0;
       return true;
     }
     default:
@@ -159,32 +158,32 @@ bool LzxDecoder::ReadBlockHeader(Bits& bits, const uint8_t*& raw) {
 
 bool LzxDecoder::CopyUncompressed(const uint8_t*& raw, const uint8_t* end, uint64_t target) {
   uint8_t* window = window_.data();
-  while (produced_ < target && block_remaining_ > 0) {
-    uint32_t pos = static_cast<uint32_t>(produced_ % window_size_);
-    uint64_t want = std::min<uint64_t>(target - produced_, block_remaining_);
-    want = std::min<uint64_t>(want, window_size_ - pos);
+  while (produced_ < target && blockRemaining_ > 0) {
+    uint32_t pos = static_cast<uint32_t>(produced_ % windowSize_);
+    uint64_t want = std::min<uint64_t>(target - produced_, blockRemaining_);
+    want = std::min<uint64_t>(want, windowSize_ - pos);
     if (static_cast<uint64_t>(end - raw) < want) return false;
     std::memcpy(window + pos, raw, static_cast<size_t>(want));
     raw += want;
     produced_ += want;
-    block_remaining_ -= static_cast<uint32_t>(want);
+    blockRemaining_ -= static_cast<uint32_t>(want);
   }
   // An odd-sized uncompressed block is followed by one pad byte.
-  if (block_remaining_ == 0 && uncompressed_odd_) block_pad_pending_ = true;
+  if (blockRemaining_ == 0 && uncompressedOdd_) blockPadPending_ = true;
   return true;
 }
 
 bool LzxDecoder::DecodeSymbols(Bits& bits, uint64_t target) {
   uint8_t* window = window_.data();
-  const uint32_t mask = window_size_ - 1;
-  while (produced_ < target && block_remaining_ > 0) {
+  const uint32_t mask = windowSize_ - 1;
+  while (produced_ < target && blockRemaining_ > 0) {
     int symbol = DecodeSymbol(bits, main_);
     if (symbol < 0) return false;
     uint32_t pos = static_cast<uint32_t>(produced_) & mask;
     if (symbol < kNumChars) {
       window[pos] = static_cast<uint8_t>(symbol);
       ++produced_;
-      --block_remaining_;
+      --blockRemaining_;
       continue;
     }
     symbol -= kNumChars;
@@ -200,7 +199,7 @@ bool LzxDecoder::DecodeSymbols(Bits& bits, uint64_t target) {
     if (slot > 2) {
       int extra = kPositions.extra[slot];
       offset = kPositions.base[slot] - 2;
-      if (block_type_ == kAligned && extra >= 3) {
+      if (blockType_ == kAligned && extra >= 3) {
         if (extra > 3) offset += bits.Read(extra - 3) << 3;
         int aligned = DecodeSymbol(bits, aligned_);
         if (aligned < 0) return false;
@@ -225,11 +224,11 @@ bool LzxDecoder::DecodeSymbols(Bits& bits, uint64_t target) {
     if (bits.Overrun()) return false;
     // A match may run past the frame but not past its block, the window's
     // end, or back before the first byte of the folder.
-    if (length > block_remaining_ || pos + length > window_size_) return false;
-    if (offset == 0 || offset > window_size_ || offset > produced_) return false;
+    if (length > blockRemaining_ || pos + length > windowSize_) return false;
+    if (offset == 0 || offset > windowSize_ || offset > produced_) return false;
     uint32_t from = (pos - offset) & mask;
     if (from + length <= pos || from >= pos + length) {
-      if (from + length <= window_size_) {
+      if (from + length <= windowSize_) {
         std::memmove(window + pos, window + from, length);
       } else {
         for (uint32_t k = 0; k < length; ++k) window[pos + k] = window[(from + k) & mask];
@@ -238,7 +237,7 @@ bool LzxDecoder::DecodeSymbols(Bits& bits, uint64_t target) {
       for (uint32_t k = 0; k < length; ++k) window[pos + k] = window[(from + k) & mask];
     }
     produced_ += length;
-    block_remaining_ -= length;
+    blockRemaining_ -= length;
   }
   return !bits.Overrun();
 }
@@ -247,22 +246,22 @@ bool LzxDecoder::Decode(const uint8_t* in, size_t in_size, uint8_t* out, size_t 
   if (out_size > kFrameSize || window_.data() == nullptr) return false;
   Bits bits(in, in_size);
   const uint8_t* raw = nullptr;  // set while the stream is inside raw bytes
-  if (!header_read_) {
+  if (!headerRead_) {
     if (bits.Read(1) != 0) {
       uint32_t high = bits.Read(16);
-      translation_size_ = (high << 16) | bits.Read(16);
+      translationSize_ = (high << 16) | bits.Read(16);
     }
-    header_read_ = true;
+    headerRead_ = true;
   }
   const uint64_t target = emitted_ + out_size;
   int headers = 0;
   while (produced_ < target) {
-    if (block_remaining_ == 0) {
+    if (blockRemaining_ == 0) {
       // Empty blocks consume input, so a run of them ends at the data's end.
       if (++headers > 4096 || !ReadBlockHeader(bits, raw)) return false;
       continue;
     }
-    if (block_type_ == kUncompressed) {
+    if (blockType_ == kUncompressed) {
       // A block continued from the previous frame goes on at this one's start.
       if (raw == nullptr) raw = bits.RawPosition();
       if (!CopyUncompressed(raw, bits.end(), target)) return false;
@@ -276,19 +275,19 @@ bool LzxDecoder::Decode(const uint8_t* in, size_t in_size, uint8_t* out, size_t 
   }
 
   // Hand out the frame; the window may hold more (a match that ran over).
-  uint32_t start = static_cast<uint32_t>(emitted_ % window_size_);
-  uint32_t first = static_cast<uint32_t>(std::min<uint64_t>(out_size, window_size_ - start));
+  uint32_t start = static_cast<uint32_t>(emitted_ % windowSize_);
+  uint32_t first = static_cast<uint32_t>(std::min<uint64_t>(out_size, windowSize_ - start));
   std::memcpy(out, window_.data() + start, first);
   std::memcpy(out + first, window_.data(), out_size - first);
   emitted_ = target;
-  if (translation_size_ != 0 && frames_ < 32768 && out_size > 10) TranslateCalls(out, out_size);
+  if (translationSize_ != 0 && frames_ < 32768 && out_size > 10) TranslateCalls(out, out_size);
   ++frames_;
   return true;
 }
 
 void LzxDecoder::TranslateCalls(uint8_t* data, size_t size) {
   // Undo the encoder's E8 translation: absolute call targets back to relative.
-  const int32_t file_size = static_cast<int32_t>(translation_size_);
+  const int32_t file_size = static_cast<int32_t>(translationSize_);
   int32_t position = static_cast<int32_t>((emitted_ - size) & 0x7FFFFFFF);
   size_t i = 0;
   while (i < size - 10) {

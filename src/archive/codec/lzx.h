@@ -15,7 +15,7 @@ class LzxDecoder : public BlockDecoder {
   static constexpr int kMaxWindowBits = 21;
   static constexpr uint32_t kFrameSize = 32768;
 
-  bool Init(const Allocator& allocator, int window_bits);
+  bool Init(Allocator& allocator, int window_bits);
 
   void Reset() override;
   bool Decode(const uint8_t* in, size_t in_size, uint8_t* out, size_t out_size) override;
@@ -31,24 +31,24 @@ class LzxDecoder : public BlockDecoder {
   void TranslateCalls(uint8_t* data, size_t size);
 
   Window window_;
-  uint32_t window_size_ = 0;
-  int main_elements_ = 0;
+  uint32_t windowSize_ = 0;
+  int mainElements_ = 0;
 
   uint64_t produced_ = 0;  // bytes decoded since Reset, including overrun
   uint64_t emitted_ = 0;   // bytes handed out in frames since Reset
   uint32_t frames_ = 0;
-  bool header_read_ = false;
-  uint32_t translation_size_ = 0;  // E8 translation file size; 0 = off
+  bool headerRead_ = false;
+  uint32_t translationSize_ = 0;  // E8 translation file size; 0 = off
 
-  int block_type_ = 0;
-  uint32_t block_remaining_ = 0;
-  bool uncompressed_odd_ = false;
-  bool block_pad_pending_ = false;  // odd uncompressed block: one pad byte follows
+  int blockType_ = 0;
+  uint32_t blockRemaining_ = 0;
+  bool uncompressedOdd_ = false;
+  bool blockPadPending_ = false;  // odd uncompressed block: one pad byte follows
   uint32_t r0_ = 1, r1_ = 1, r2_ = 1;
 
-  uint8_t main_lengths_[656] = {};
-  uint8_t length_lengths_[249] = {};
-  uint8_t aligned_lengths_[8] = {};
+  uint8_t mainLengths_[656] = {};
+  uint8_t lengthLengths_[249] = {};
+  uint8_t alignedLengths_[8] = {};
   HuffmanTable main_;
   HuffmanTable length_;
   HuffmanTable aligned_;

@@ -13,7 +13,7 @@ class MszipDecoder : public BlockDecoder {
   static constexpr uint32_t kHistory = 32768;
 
   // Needs the history and output buffer (64 KB).
-  bool Init(const Allocator& allocator) { return window_.Allocate(allocator, 2 * kHistory); }
+  bool Init(Allocator& allocator) { return window_.Allocate(allocator, 2 * kHistory); }
 
   void Reset() override { history_ = 0; }
   bool Decode(const uint8_t* in, size_t in_size, uint8_t* out, size_t out_size) override;

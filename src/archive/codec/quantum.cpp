@@ -20,18 +20,18 @@ constexpr uint8_t kLengthExtra[27] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
 
 }  // namespace
 
-bool QuantumDecoder::Init(const Allocator& allocator, int window_bits) {
+bool QuantumDecoder::Init(Allocator& allocator, int window_bits) {
   if (window_bits < kMinWindowBits || window_bits > kMaxWindowBits) return false;
-  window_bits_ = window_bits;
+  windowBits_ = window_bits;
   // Frames are 32 KB whatever the window, so the ring holds at least one.
-  window_size_ = std::max<uint32_t>(1u << window_bits, kFrameSize);
-  if (!window_.Allocate(allocator, window_size_)) return false;
+  windowSize_ = std::max<uint32_t>(1u << window_bits, kFrameSize);
+  if (!window_.Allocate(allocator, windowSize_)) return false;
   Reset();
   return true;
 }
 
 void QuantumDecoder::InitModel(Model& model, Symbol* storage, int first, int entries) {
-  model.shifts_left = 4;
+  model.shiftsLeft = 4;
   model.entries = entries;
   model.symbols = storage;
   for (int i = 0; i <= entries; ++i) {
@@ -42,18 +42,18 @@ void QuantumDecoder::InitModel(Model& model, Symbol* storage, int first, int ent
 
 void QuantumDecoder::Reset() {
   produced_ = 0;
-  int slots = window_bits_ * 2;
-  for (int i = 0; i < 4; ++i) InitModel(literals_[i], literal_symbols_[i], i * 64, 64);
-  InitModel(position3_, position3_symbols_, 0, std::min(slots, 24));
-  InitModel(position4_, position4_symbols_, 0, std::min(slots, 36));
-  InitModel(position_long_, position_long_symbols_, 0, slots);
-  InitModel(length_long_, length_long_symbols_, 0, 27);
-  InitModel(selector_, selector_symbols_, 0, 7);
+  int slots = windowBits_ * 2;
+  for (int i = 0; i < 4; ++i) InitModel(literals_[i], literalSymbols_[i], i * 64, 64);
+  InitModel(position3_, position3Symbols_, 0, std::min(slots, 24));
+  InitModel(position4_, position4Symbols_, 0, std::min(slots, 36));
+  InitModel(positionLong_, positionLongSymbols_, 0, slots);
+  InitModel(lengthLong_, lengthLongSymbols_, 0, 27);
+  InitModel(selector_, selectorSymbols_, 0, 7);
 }
 
 void QuantumDecoder::UpdateModel(Model& model) {
   Symbol* s = model.symbols;
-  if (--model.shifts_left > 0) {
+  if (--model.shiftsLeft > 0) {
     for (int i = model.entries - 1; i >= 0; --i) {
       s[i].cumulative >>= 1;
       if (s[i].cumulative <= s[i + 1].cumulative) s[i].cumulative = s[i + 1].cumulative + 1;
@@ -61,7 +61,7 @@ void QuantumDecoder::UpdateModel(Model& model) {
     return;
   }
   // Every 50th time: rebuild from frequencies, most frequent first.
-  model.shifts_left = 50;
+  model.shiftsLeft = 50;
   for (int i = 0; i < model.entries; ++i) {
     s[i].cumulative = static_cast<uint16_t>(((s[i].cumulative - s[i + 1].cumulative) + 1) >> 1);
   }
@@ -120,7 +120,7 @@ bool QuantumDecoder::Decode(const uint8_t* in, size_t in_size, uint8_t* out, siz
   const uint64_t start = produced_;
   const uint64_t target = produced_ + out_size;
   while (produced_ < target) {
-    uint32_t pos = static_cast<uint32_t>(produced_ % window_size_);
+    uint32_t pos = static_cast<uint32_t>(produced_ % windowSize_);
     int selector = DecodeSymbol(selector_, coder, bits);
     if (selector < 0) return false;
     if (selector < 4) {
@@ -138,21 +138,21 @@ bool QuantumDecoder::Decode(const uint8_t* in, size_t in_size, uint8_t* out, siz
         slot = DecodeSymbol(position4_, coder, bits);
         length = 4;
       } else {
-        int length_slot = DecodeSymbol(length_long_, coder, bits);
+        int length_slot = DecodeSymbol(lengthLong_, coder, bits);
         if (length_slot < 0 || length_slot >= 27) return false;
         length = kLengthBase[length_slot] + bits.Read(kLengthExtra[length_slot]) + 5;
-        slot = DecodeSymbol(position_long_, coder, bits);
+        slot = DecodeSymbol(positionLong_, coder, bits);
       }
       if (slot < 0 || slot >= 42) return false;
       uint32_t offset = kPositionBase[slot] + bits.Read(kPositionExtra[slot]) + 1;
       // Matches stay inside the frame and the window, and refer only to
       // bytes already decoded in this folder.
-      if (length > target - produced_ || pos + length > window_size_) return false;
-      if (offset > produced_ || offset > (1u << window_bits_)) return false;
-      uint32_t from = static_cast<uint32_t>((pos + window_size_ - offset) % window_size_);
+      if (length > target - produced_ || pos + length > windowSize_) return false;
+      if (offset > produced_ || offset > (1u << windowBits_)) return false;
+      uint32_t from = static_cast<uint32_t>((pos + windowSize_ - offset) % windowSize_);
       for (uint32_t k = 0; k < length; ++k) {
         window[pos + k] = window[from];
-        if (++from == window_size_) from = 0;
+        if (++from == windowSize_) from = 0;
       }
       produced_ += length;
     }
@@ -160,8 +160,8 @@ bool QuantumDecoder::Decode(const uint8_t* in, size_t in_size, uint8_t* out, siz
     // encoder may leave those out at the end of a frame.
     if (bits.OverrunBits() > 32) return false;
   }
-  uint32_t first_pos = static_cast<uint32_t>(start % window_size_);
-  uint32_t first = static_cast<uint32_t>(std::min<uint64_t>(out_size, window_size_ - first_pos));
+  uint32_t first_pos = static_cast<uint32_t>(start % windowSize_);
+  uint32_t first = static_cast<uint32_t>(std::min<uint64_t>(out_size, windowSize_ - first_pos));
   std::memcpy(out, window + first_pos, first);
   std::memcpy(out + first, window, out_size - first);
   return true;

@@ -14,7 +14,7 @@ class QuantumDecoder : public BlockDecoder {
   static constexpr int kMaxWindowBits = 21;
   static constexpr uint32_t kFrameSize = 32768;
 
-  bool Init(const Allocator& allocator, int window_bits);
+  bool Init(Allocator& allocator, int window_bits);
 
   void Reset() override;
   bool Decode(const uint8_t* in, size_t in_size, uint8_t* out, size_t out_size) override;
@@ -25,7 +25,7 @@ class QuantumDecoder : public BlockDecoder {
     uint16_t cumulative;
   };
   struct Model {
-    int shifts_left;
+    int shiftsLeft;
     int entries;
     Symbol* symbols;  // entries + 1, the last with cumulative 0
   };
@@ -39,18 +39,18 @@ class QuantumDecoder : public BlockDecoder {
   static int DecodeSymbol(Model& model, Coder& coder, Bits& bits);
 
   Window window_;
-  uint32_t window_size_ = 0;  // ring size; at least one frame
-  int window_bits_ = 0;
+  uint32_t windowSize_ = 0;  // ring size; at least one frame
+  int windowBits_ = 0;
   uint64_t produced_ = 0;
 
   Model literals_[4]{};
-  Model position3_{}, position4_{}, position_long_{}, length_long_{}, selector_{};
-  Symbol literal_symbols_[4][65]{};
-  Symbol position3_symbols_[25]{};
-  Symbol position4_symbols_[37]{};
-  Symbol position_long_symbols_[43]{};
-  Symbol length_long_symbols_[28]{};
-  Symbol selector_symbols_[8]{};
+  Model position3_{}, position4_{}, positionLong_{}, lengthLong_{}, selector_{};
+  Symbol literalSymbols_[4][65]{};
+  Symbol position3Symbols_[25]{};
+  Symbol position4Symbols_[37]{};
+  Symbol positionLongSymbols_[43]{};
+  Symbol lengthLongSymbols_[28]{};
+  Symbol selectorSymbols_[8]{};
 };
 
 }  // namespace archive::codec

@@ -31,7 +31,6 @@ void CompressTest::SetUp() {
   installFolder_ = "C:\\Program Files\\Demo App\\";
   ASSERT_TRUE(Files().MakeDirectory(installFolder_));
   engine_ = std::make_unique<RecordingEngine>(Files());
-  archive::ResetExtractFileTotal();
 }
 
 void CompressTest::TearDown() {
@@ -81,6 +80,11 @@ void CompressTest::WriteHost(const std::string& path, const std::string& bytes) 
 std::string CompressTest::ReadHost(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void CompressTest::WriteBuilt(const std::string& name, const BuiltCabinet& cabinet) {
+  const std::vector<uint8_t> bytes = cabinet.Bytes();
+  WriteHost(MediaHost(name), std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<std::string> CompressTest::MachineFiles() const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "compress_fixture.h"
-#include "stored_cabinet.h"
 
 using namespace compress_test;
 
@@ -24,22 +23,17 @@ std::vector<std::string> NewFiles(const std::vector<std::string>& before,
 
 class HostileCabinet : public CompressTest {
  protected:
-  void WriteStored(const std::string& name, const StoredCabinet& cabinet) {
-    WriteHost(MediaHost(name), cabinet.Bytes());
-  }
   // The host path of a file in the destination folder.
   std::string InRun(const std::string& name) { return Host(runFolder_ + name); }
 };
 
 TEST_F(HostileCabinet, NamesWithFolderPartsLandInTheDestinationFolder) {
-  StoredCabinet cabinet;
-  cabinet.files = {{"..\\..\\..\\evil1.txt", "1"},
-                   {"C:\\WINDOWS\\evil2.txt", "2"},
-                   {"/tmp/evil3.txt", "3"},
-                   {"D:evil4.txt", "4"},
-                   {"\\\\server\\share\\evil5.txt", "5"},
-                   {"sub/../../evil6.txt . .", "6"}};
-  WriteStored("file1.cab", cabinet);
+  WriteBuilt("file1.cab", StoredCabinet({{"..\\..\\..\\evil1.txt", "1"},
+                                         {"C:\\WINDOWS\\evil2.txt", "2"},
+                                         {"/tmp/evil3.txt", "3"},
+                                         {"D:evil4.txt", "4"},
+                                         {"\\\\server\\share\\evil5.txt", "5"},
+                                         {"sub/../../evil6.txt . .", "6"}}));
   const auto before = MachineFiles();
   ASSERT_EQ(Make()->UnCompress(), 1);
   auto added = NewFiles(before, MachineFiles());
@@ -60,9 +54,8 @@ TEST_F(HostileCabinet, NamesWithFolderPartsLandInTheDestinationFolder) {
 TEST_F(HostileCabinet, NamesThatLeaveNoFileFailTheCopy) {
   for (const char* bad : {"..", "sub\\", "sub\\..", "NUL", "com1.txt", "a?b", ". .", "C:"}) {
     SCOPED_TRACE(bad);
-    StoredCabinet cabinet;
-    cabinet.files = {{"good.txt", "fine"}, {bad, "bad"}, {"after.txt", "never"}};
-    WriteStored("file1.cab", cabinet);
+    WriteBuilt("file1.cab",
+               StoredCabinet({{"good.txt", "fine"}, {bad, "bad"}, {"after.txt", "never"}}));
     const auto before = MachineFiles();
     auto compress = Make();
     EXPECT_EQ(compress->UnCompress(), 0);
@@ -81,9 +74,7 @@ TEST_F(HostileCabinet, NamesThatLeaveNoFileFailTheCopy) {
 }
 
 TEST_F(HostileCabinet, ASplitBuildRecordsNoPathForAnUnusableName) {
-  StoredCabinet cabinet;
-  cabinet.files = {{"ok.txt", "ok"}, {"..", "parent"}};
-  WriteStored("file1.cab", cabinet);
+  WriteBuilt("file1.cab", StoredCabinet({{"ok.txt", "ok"}, {"..", "parent"}}));
   auto compress = Make(/*split=*/true);
   EXPECT_EQ(compress->UnCompress(), 0);
   EXPECT_EQ(engine_->lines, std::vector<std::string>{"FILE=" + installFolder_ + "ok.txt"});
@@ -104,11 +95,10 @@ TEST_F(HostileCabinet, ANextCabinetNamedWithFolderPartsIsRefused) {
 }
 
 TEST_F(HostileCabinet, AFurtherCabinetNamedWithFolderPartsIsRefused) {
-  StoredCabinet first;
-  first.files = {{"a.txt", "a"}};
-  first.nextCabinet = "..\\file2.cab";
-  first.nextDisk = "Disk 2";
-  WriteStored("file1.cab", first);
+  BuiltCabinet first = StoredCabinet({{"a.txt", "a"}});
+  first.next_cabinet = "..\\file2.cab";
+  first.next_disk = "Disk 2";
+  WriteBuilt("file1.cab", first);
   auto compress = Make(/*split=*/true);
   EXPECT_EQ(compress->UnCompress(), 0);
   EXPECT_EQ(compress->Status(), archive::kCompressCopyFailed);
@@ -116,11 +106,10 @@ TEST_F(HostileCabinet, AFurtherCabinetNamedWithFolderPartsIsRefused) {
 }
 
 TEST_F(HostileCabinet, ASetThatNamesItselfAsNextDoesNotLoop) {
-  StoredCabinet first;
-  first.files = {{"a.txt", "a"}};
-  first.nextCabinet = "FILE1.CAB";
-  first.nextDisk = "Disk 1";
-  WriteStored("file1.cab", first);
+  BuiltCabinet first = StoredCabinet({{"a.txt", "a"}});
+  first.next_cabinet = "FILE1.CAB";
+  first.next_disk = "Disk 1";
+  WriteBuilt("file1.cab", first);
   auto compress = Make(/*split=*/true);
   EXPECT_EQ(compress->UnCompress(), 0);
   EXPECT_EQ(compress->Status(), archive::kCompressCopyFailed);

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "archive/compress.h"
-#include "archive/extract_session.h"
+#include "cab_builder.h"
 #include "platform/sim/sim_machine.h"
 
 namespace compress_test {
+
+using archive_test::BuiltCabinet;
+using archive_test::StoredCabinet;
 
 // What the test process throws where the real one would end.
 struct TerminatedSelf {};
@@ -155,6 +158,8 @@ class CompressTest : public ::testing::Test {
   std::vector<std::string> WriteCabinets(const std::filesystem::path& folder,
                                          const std::vector<Member>& members,
                                          uint64_t maxCabinetSize = 0, uint16_t setId = 7);
+  // Writes a hand-made cabinet onto the media under `name`.
+  void WriteBuilt(const std::string& name, const BuiltCabinet& cabinet);
   // Every regular file under the machine folder, as host paths.
   std::vector<std::string> MachineFiles() const;
 

@@ -70,10 +70,11 @@ TEST_F(SingleArchive, UnpacksEveryFileWithItsStampAndAttributes) {
 
 TEST_F(SingleArchive, ReportsProgressOnTheUserInterfaceThread) {
   WriteCabinets(media_, Payload());
-  ASSERT_EQ(Make()->UnCompress(), 1);
+  auto compress = Make();
+  ASSERT_EQ(compress->UnCompress(), 1);
   EXPECT_EQ(progress_.messages, (Lines{"range 0 3", "pos 1", "pos 2", "pos 3"}));
   for (const auto& thread : progress_.threads) EXPECT_EQ(thread, std::this_thread::get_id());
-  EXPECT_EQ(archive::ExtractFileTotal(), 3);
+  EXPECT_EQ(compress->FileTotal(), 3);
 }
 
 TEST_F(SingleArchive, WritesEveryCheckpointInOrder) {
@@ -84,21 +85,32 @@ TEST_F(SingleArchive, WritesEveryCheckpointInOrder) {
 
 TEST_F(SingleArchive, ALaterExtractionKeepsTheFirstRange) {
   WriteCabinets(media_, Payload());
-  ASSERT_EQ(Make()->UnCompress(), 1);
+  auto compress = Make();
+  ASSERT_EQ(compress->UnCompress(), 1);
   progress_.messages.clear();
   WriteCabinets(media_, {{"F1_one.txt", "one"}, {"F2_two.txt", "two"}});
-  ASSERT_EQ(Make()->UnCompress(), 1);
+  ASSERT_EQ(compress->UnCompress(), 1);
   EXPECT_EQ(progress_.messages, (Lines{"pos 1", "pos 2"}));
-  EXPECT_EQ(archive::ExtractFileTotal(), 3);
+  EXPECT_EQ(compress->FileTotal(), 3);
+
+  // The range belongs to the object, not the process: another one sets its own.
+  progress_.messages.clear();
+  auto another = Make();
+  ASSERT_EQ(another->UnCompress(), 1);
+  EXPECT_EQ(progress_.messages, (Lines{"range 0 2", "pos 1", "pos 2"}));
+  EXPECT_EQ(another->FileTotal(), 2);
+  EXPECT_EQ(compress->FileTotal(), 3);
 }
 
 TEST_F(SingleArchive, TheSameObjectCanExtractAgainAfterAFailure) {
   auto compress = Make();
   EXPECT_EQ(compress->UnCompress(), 0);  // no cabinet yet
   EXPECT_EQ(compress->Status(), kCompressCannotOpen);
+  EXPECT_EQ(compress->FileTotal(), -1);  // nothing was counted
   WriteCabinets(media_, Payload());
   EXPECT_EQ(compress->UnCompress(), 1);
   EXPECT_EQ(compress->Status(), kCompressRunning);
+  EXPECT_EQ(compress->FileTotal(), 3);
 }
 
 TEST_F(SingleArchive, EntryWithAFolderPartIsCreatedAndStampedUnderItsName) {

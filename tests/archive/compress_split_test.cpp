@@ -4,7 +4,6 @@
 
 #include "archive/extract_prompts.h"
 #include "compress_fixture.h"
-#include "stored_cabinet.h"
 
 using namespace compress_test;
 
@@ -182,27 +181,29 @@ TEST_F(SplitBuild, DamagedDataInALaterCabinetFailsTheCopy) {
 
 class SetOnFileBoundaries : public SplitBuild {
  protected:
+  static constexpr uint16_t kSetId = 4242;
+
   // Three cabinets whose folders all end with their cabinet.
-  void WriteSet(uint16_t secondSetId = 4242) {
-    StoredCabinet one, two, three;
-    one.files = {{"a.txt", "first"}, {"b.txt", "second"}};
-    one.nextCabinet = "file2.cab";
-    one.nextDisk = "Disk 2";
-    two.setId = secondSetId;
+  void WriteSet(uint16_t secondSetId = kSetId) {
+    BuiltCabinet one = StoredCabinet({{"a.txt", "first"}, {"b.txt", "second"}});
+    one.set_id = kSetId;
+    one.next_cabinet = "file2.cab";
+    one.next_disk = "Disk 2";
+    BuiltCabinet two = StoredCabinet({{"c.txt", "third"}});
+    two.set_id = secondSetId;
     two.index = 1;
-    two.prevCabinet = "file1.cab";
-    two.prevDisk = "Disk 1";
-    two.nextCabinet = "file3.cab";
-    two.nextDisk = "Disk 3";
-    two.files = {{"c.txt", "third"}};
+    two.prev_cabinet = "file1.cab";
+    two.prev_disk = "Disk 1";
+    two.next_cabinet = "file3.cab";
+    two.next_disk = "Disk 3";
+    BuiltCabinet three = StoredCabinet({{"d.txt", "fourth", 0x3A6F, 0x6453, 0x23}});
+    three.set_id = secondSetId;
     three.index = 2;
-    three.setId = secondSetId;
-    three.prevCabinet = "file2.cab";
-    three.prevDisk = "Disk 2";
-    three.files = {{"d.txt", "fourth", 0x3A6F, 0x6453, 0x23}};
-    WriteHost(MediaHost("file1.cab"), one.Bytes());
-    WriteHost(MediaHost("file2.cab"), two.Bytes());
-    WriteHost(MediaHost("file3.cab"), three.Bytes());
+    three.prev_cabinet = "file2.cab";
+    three.prev_disk = "Disk 2";
+    WriteBuilt("file1.cab", one);
+    WriteBuilt("file2.cab", two);
+    WriteBuilt("file3.cab", three);
   }
 };
 
