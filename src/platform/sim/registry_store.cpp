@@ -22,25 +22,6 @@ size_t RootIndex(RegRoot root) {
   return static_cast<size_t>(root);
 }
 
-// Windows-1252 upper case: ASCII letters, the accented Latin-1 letters and
-// the four letter pairs that the code page keeps in 0x80-0x9F.
-unsigned char FoldByte(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-  switch (c) {
-    case 0x9A:
-      return 0x8A;  // s caron
-    case 0x9C:
-      return 0x8C;  // oe
-    case 0x9E:
-      return 0x8E;  // z caron
-    case 0xFF:
-      return 0x9F;  // y diaeresis
-    default:
-      return c;
-  }
-}
-
 // Characters no name may hold: they cannot be written in the text form.
 bool HasLineBreakOrZero(std::string_view s) {
   return s.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
@@ -161,28 +142,6 @@ void AppendValue(const std::string& name, const RegValue& value, std::string* ou
 }
 
 // ---- Text form: reading ----------------------------------------------------
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view Trim(std::string_view s) {
-  return TrimRight(TrimLeft(s));
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && FoldName(s.substr(0, prefix.size())) == FoldName(prefix);
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -427,12 +386,6 @@ class RegistryStore::Parser {
 };
 
 // ---- Names, errors, copies -------------------------------------------------
-
-std::string FoldName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
-  return out;
-}
 
 RegistryFormatError::RegistryFormatError(const std::string& source, int line,
                                          const std::string& problem)

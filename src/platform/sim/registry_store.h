@@ -18,6 +18,7 @@
 
 #include "platform/registry.h"
 #include "platform/sim/atomic_file.h"
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 
@@ -44,9 +45,6 @@ class RegistryFormatError : public std::runtime_error {
   int line_;
   std::string problem_;
 };
-
-// Upper-cases a name the way the system compares names (Windows-1252).
-std::string FoldName(std::string_view name);
 
 class RegistryStore {
  public:
