@@ -1,7 +1,7 @@
 #include "engine/folder_set.h"
 
-#include "engine/text_replace.h"
 #include "platform/shell.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 
@@ -67,10 +67,10 @@ FolderSet LoadMachineFolders(platform::Platform& platform, bool allUsers, Folder
 
   f.windowsFolder = platform.system.WindowsDirectory();
   f.windowsVolume = VolumeOf(f.windowsFolder);
-  f.tempFolder = WithTrailingBackslash(platform.system.TempPath());
-  f.currentDirectory = WithTrailingBackslash(platform.files.CurrentDirectory());
+  f.tempFolder = platform::WithBackslash(platform.system.TempPath());
+  f.currentDirectory = platform::WithBackslash(platform.files.CurrentDirectory());
   f.currentDrive = DriveRootOf(f.currentDirectory);
-  f.systemFolder = WithTrailingBackslash(platform.system.SystemDirectory());
+  f.systemFolder = platform::WithBackslash(platform.system.SystemDirectory());
 
   const Shell& shell = platform.shell;
   f.favorites = PickFolder(shell, allUsers, kCsidlCommonFavorites, kCsidlFavorites, log);
