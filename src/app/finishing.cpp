@@ -1,12 +1,11 @@
 #include "app/finishing.h"
 
-#include <cctype>
-
 #include "app/file_action_mask.h"
 #include "app/main_frame.h"
 #include "engine/os_name.h"
 #include "engine/script_number.h"
 #include "pages/cancel_setup.h"
+#include "platform/windows_text.h"
 
 namespace app {
 
@@ -19,20 +18,10 @@ const char kRestartQuestion[] =
 const char kRestartFailed[] = "Can't restart! Please restart manually your computer!";
 const char kFinishButtonPage[] = "After Click Finish Button";
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -86,7 +75,7 @@ void Finishing::InstallMergeModules() {
     if (!frame_.features().IsFeatureSelected(Read("MERGEMODULES", "F" + n))) continue;
     if (!frame_.ConditionHolds(Read("MERGEMODULES", "G" + n))) continue;
     const std::string program = Read("MERGEMODULES", "C" + n);
-    if (Lower(program).find(".exe") != std::string::npos) {
+    if (platform::LowerName(program).find(".exe") != std::string::npos) {
       RunProgramAndWait(ReplaceAll(program, "<ResourceDir>", s.setupFolder + "SupportFiles"),
                         Read("MERGEMODULES", "D" + n));
       continue;
@@ -130,7 +119,7 @@ void Finishing::Finish() {
   const std::string parameters = frame_.ExpandMacros(s.product.runParameters);
   if (s.launchProgramChosen == kSet && !program.empty() && p.files.Exists(program) &&
       !p.files.IsDirectory(program)) {
-    p.files.ChangeDirectory(FolderOf(program));
+    p.files.ChangeDirectory(platform::ParentWithBackslash(program));
     p.shell.Execute("", program, parameters, "", platform::kSwShowDefault);
   }
   if (s.showReadmeChosen == kSet && !readme.empty() && p.files.Exists(readme))

@@ -15,6 +15,4 @@ void PrepareRunFolders(platform::Platform& platform, SetupState& state);
 // name with each "^!" removed.
 void PrepareThemeFolder(platform::Platform& platform, const SetupState& state);
 
-std::string WithBackslash(std::string path);
-
 }  // namespace app

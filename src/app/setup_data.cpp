@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/run_folders.h"
 #include "container/engine_key.h"
 #include "platform/shell.h"
+#include "platform/windows_text.h"
 
 namespace app {
+
+using ::platform::WithBackslash;
 
 namespace {
 

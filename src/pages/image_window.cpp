@@ -4,6 +4,7 @@
 
 #include "pages/colour_text.h"
 #include "pages/layout_text.h"
+#include "platform/windows_text.h"
 
 namespace pages {
 
@@ -93,7 +94,7 @@ void CImageWindow::LoadPage(const std::string& folder, const std::string& layout
 void CImageWindow::BuildFromLayout(const std::string& path) {
   platform::Profile& ini = platform_.profile;
   layoutPath_ = path;
-  layoutFolder_ = FolderOf(path);
+  layoutFolder_ = platform::ParentWithBackslash(path);
   PageProperties& p = properties_;
   p = PageProperties();
   p.idcname = ini.Read(path, "MAINWINDOW", "idcname");
