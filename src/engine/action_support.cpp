@@ -33,11 +33,7 @@ bool MakeFolderPath(platform::Files& files, const std::string& path) {
   std::string current = folder;
   while (!current.empty() && !files.IsDirectory(current)) {
     missing.push_back(current);
-    size_t slash = current.find_last_of('\\');
-    if (slash == std::string::npos || slash == 0) break;
-    // "C:\x" has the parent "C:\", not "C:".
-    current = current.substr(0, slash == 2 && current[1] == ':' ? 3 : slash);
-    if (missing.back() == current) break;
+    current = platform::ParentOf(current);  // empty above a root
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) files.MakeDirectory(*it);
   return files.IsDirectory(folder);
