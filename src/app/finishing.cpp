@@ -1,12 +1,11 @@
 #include "app/finishing.h"
 
-#include <cctype>
-
 #include "app/file_action_mask.h"
 #include "engine/harbor_meeting.h"
 #include "engine/os_name.h"
 #include "engine/script_number.h"
 #include "pages/cancel_setup.h"
+#include "platform/windows_text.h"
 
 namespace app {
 
@@ -18,20 +17,10 @@ const char kRestartQuestion[] =
 const char kRestartFailed[] = "Can't restart! Please restart manually your computer!";
 const char kFinishButtonPage[] = "After Click Finish Button";
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -81,7 +70,7 @@ void Finishing::InstallMergeModules() {
     if (!run_.features.IsFeatureSelected(read("F" + n))) continue;
     if (!run_.ConditionHolds(read("G" + n))) continue;
     const std::string program = read("C" + n);
-    if (Lower(program).find(".exe") != std::string::npos) {
+    if (platform::LowerName(program).find(".exe") != std::string::npos) {
       RunProgramAndWait(
           ReplaceAll(program, "<ResourceDir>", run_.folders.currentDirectory + "SupportFiles"),
           read("D" + n));
@@ -126,7 +115,7 @@ void Finishing::Finish() {
   const std::string parameters = run_.ExpandMacros(s.product.runParameters);
   if (s.launchProgramChosen == kSet && !program.empty() && p.files.Exists(program) &&
       !p.files.IsDirectory(program)) {
-    p.files.ChangeDirectory(FolderOf(program));
+    p.files.ChangeDirectory(platform::ParentWithBackslash(program));
     p.shell.Execute("", program, parameters, "", platform::kSwShowDefault);
   }
   if (s.showReadmeChosen == kSet && !readme.empty() && p.files.Exists(readme))

@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/windows_text.h"
+
 namespace app {
 
-std::string WithBackslash(std::string path) {
-  if (path.empty() || path.back() != '\\') path += '\\';
-  return path;
-}
+using ::platform::WithBackslash;
 
 namespace {
 

@@ -14,6 +14,4 @@ void PrepareRunFolders(RunContext& run);
 // name with each "^!" removed.
 void PrepareThemeFolder(RunContext& run);
 
-std::string WithBackslash(std::string path);
-
 }  // namespace app

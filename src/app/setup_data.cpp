@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
-#include "app/run_folders.h"
 #include "container/engine_key.h"
 #include "engine/harbor_meeting.h"
 #include "platform/shell.h"
+#include "platform/windows_text.h"
 
 namespace app {
+
+using ::platform::WithBackslash;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "archive/compress_worker.h"
 
-#include <cctype>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 #include "archive/extract_prompts.h"
 #include "archive/extract_session.h"
 #include "archive/fdi.h"
+#include "platform/windows_text.h"
 
 namespace archive {
 namespace {
@@ -18,11 +18,6 @@ struct FdiDeleter {
   void operator()(FdiContext* fdi) const { FDIDestroy(fdi); }
 };
 using FdiPtr = std::unique_ptr<FdiContext, FdiDeleter>;
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 class Worker {
  public:
@@ -136,12 +131,12 @@ bool Worker::CopySet(FdiContext* fdi, ExtractSession& session, const std::string
     // A copy follows the set only while a folder's data runs on into the
     // next cabinet. When a cabinet of the set ends on a file boundary, the
     // files of the cabinets after it still belong to the payload.
-    std::set<std::string> seen = {Upper(name)};
+    std::set<std::string> seen = {platform::FoldName(name)};
     while (!session.NextCabinet().empty()) {
       const std::string next = session.NextCabinet();
       const std::string nextDisk = session.NextDisk();
       const std::string nextFolder = session.CabinetFolder();
-      if (!IsPlainCabinetName(next) || !seen.insert(Upper(next)).second) return false;
+      if (!IsPlainCabinetName(next) || !seen.insert(platform::FoldName(next)).second) return false;
       while (!IsCabinetFile(nextFolder + next))
         AskForNextDisk(services_, nextDisk, nextFolder, next);
       session.ExpectCabinet(session.SetId(), static_cast<uint16_t>(session.CabinetIndex() + 1));

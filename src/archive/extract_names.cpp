@@ -1,7 +1,8 @@
 #include "archive/extract_names.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "platform/windows_text.h"
 
 namespace archive {
 namespace {
@@ -10,17 +11,11 @@ bool IsForbiddenChar(unsigned char c) {
   return c < 0x20 || std::strchr("<>\"|?*", c) != nullptr;
 }
 
-std::string Upper(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) out += static_cast<char>(std::toupper(c));
-  return out;
-}
-
 // Names that open a device wherever they appear, with or without extension.
 bool IsDeviceName(const std::string& name) {
   std::string base = name.substr(0, name.find('.'));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  base = Upper(base);
+  base = platform::FoldName(base);
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
       base == "CONOUT$" || base == "CLOCK$") {
     return true;

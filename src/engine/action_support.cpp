@@ -1,9 +1,9 @@
 #include "engine/action_support.h"
 
-#include <cctype>
 #include <vector>
 
 #include "engine/script_number.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 
@@ -33,11 +33,7 @@ bool MakeFolderPath(platform::Files& files, const std::string& path) {
   std::string current = folder;
   while (!current.empty() && !files.IsDirectory(current)) {
     missing.push_back(current);
-    size_t slash = current.find_last_of('\\');
-    if (slash == std::string::npos || slash == 0) break;
-    // "C:\x" has the parent "C:\", not "C:".
-    current = current.substr(0, slash == 2 && current[1] == ':' ? 3 : slash);
-    if (missing.back() == current) break;
+    current = platform::ParentOf(current);  // empty above a root
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) files.MakeDirectory(*it);
   return files.IsDirectory(folder);
@@ -45,23 +41,10 @@ bool MakeFolderPath(platform::Files& files, const std::string& path) {
 
 std::string CopyIntoInstallFolder(const ActionContext& ctx, const std::string& fileName) {
   if (fileName.empty()) return {};
-  const std::string copy = WithTrailingBackslash(ctx.folders.installDir) + fileName;
-  if (!ctx.platform.files.Copy(WithTrailingBackslash(ctx.sourceFolder) + fileName, copy, false))
+  const std::string copy = platform::WithBackslash(ctx.folders.installDir) + fileName;
+  if (!ctx.platform.files.Copy(platform::WithBackslash(ctx.sourceFolder) + fileName, copy, false))
     return {};
   return copy;
-}
-
-bool SamePath(std::string a, std::string b) {
-  if (!a.empty() && a.back() == '\\') a.pop_back();
-  if (!b.empty() && b.back() == '\\') b.pop_back();
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace engine

@@ -27,7 +27,4 @@ bool MakeFolderPath(platform::Files& files, const std::string& path);
 // overwriting; returns the copy's path, or empty when the copy failed.
 std::string CopyIntoInstallFolder(const ActionContext& ctx, const std::string& fileName);
 
-// Windows paths compare without case; one trailing backslash is ignored.
-bool SamePath(std::string a, std::string b);
-
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/associations.h"
 
 #include "engine/action_support.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 namespace {
@@ -41,7 +42,7 @@ bool RegisterFileAssociation(ActionContext& ctx, const AssociationEntry& entry) 
   const std::string iconName = FileNamePart(entry.iconFile);
   if (!iconName.empty()) {
     registry.SetString(RegRoot::kClassesRoot, iconKey, "",
-                       WithTrailingBackslash(ctx.folders.installDir) + iconName);
+                       platform::WithBackslash(ctx.folders.installDir) + iconName);
   }
   registry.SetString(RegRoot::kClassesRoot, entry.className + "\\Shell\\Open\\Command\\", "",
                      "\"" + ctx.Expand(entry.program) + "\" " + entry.arguments);
@@ -50,7 +51,7 @@ bool RegisterFileAssociation(ActionContext& ctx, const AssociationEntry& entry) 
   // uninstaller removes whatever did arrive.
   if (!iconName.empty()) {
     CopyIntoInstallFolder(ctx, iconName);
-    ctx.uninstall.LogUninstall("FILE", WithTrailingBackslash(ctx.folders.installDir) + iconName);
+    ctx.uninstall.LogUninstall("FILE", platform::WithBackslash(ctx.folders.installDir) + iconName);
   }
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/windows_text.h"
+
 namespace engine {
 
 namespace {
@@ -11,24 +13,13 @@ std::string WithoutTrailingSlash(std::string path) {
   return path;
 }
 
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('\\');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool IsInside(const std::string& path, const std::string& folder) {
-  if (path.size() < folder.size()) return false;
-  for (size_t i = 0; i < folder.size(); ++i) {
-    char a = path[i], b = folder[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
+  if (!platform::StartsWithNoCase(path, folder)) return false;
   return path.size() == folder.size() || path[folder.size()] == '\\';
 }
 
@@ -57,7 +48,7 @@ bool CreateFolderPath(platform::Files& files, const std::string& path) {
       ++depth;  // one level down again
       continue;
     }
-    const std::string parent = ParentOf(current);
+    const std::string parent = platform::ParentOf(current);
     const bool parentMissing = !parent.empty() && !files.Exists(parent);
     if (!parentMissing || depth <= 1) return false;  // another error, or no component left
     --depth;
@@ -81,16 +72,17 @@ int PathKind(platform::Files& files, const std::string& pattern) {
 bool CopyFileShell(platform::Files& files, const std::string& from, const std::string& to) {
   if (from.size() > kMaxShellPath || to.size() > kMaxShellPath) return false;
   if (PathKind(files, from) != kPathFile) return false;
-  const std::string folder = ParentOf(from);
+  const std::string folder = platform::ParentOf(from);
   const bool intoFolder = files.IsDirectory(to);
   bool ok = true;
   for (const platform::FindEntry& entry : files.Find(from)) {
     if (entry.attributes & platform::kAttrDirectory) continue;
-    const std::string source = folder.empty() ? entry.name : folder + "\\" + entry.name;
+    const std::string source =
+        folder.empty() ? entry.name : platform::WithBackslash(folder) + entry.name;
     const std::string target = intoFolder ? WithoutTrailingSlash(to) + "\\" + entry.name : to;
     if (files.Exists(target) && !files.IsDirectory(target))
       files.SetAttributes(target, platform::kAttrNormal);
-    if (!CreateFolderPath(files, ParentOf(target)) || !files.Copy(source, target, false))
+    if (!CreateFolderPath(files, platform::ParentOf(target)) || !files.Copy(source, target, false))
       ok = false;
   }
   return ok;
@@ -131,7 +123,7 @@ bool DeleteShell(platform::Files& files, const std::string& path) {
   // A folder that is the current directory cannot be removed.
   for (std::string current = WithoutTrailingSlash(files.CurrentDirectory());
        IsInside(current, target);) {
-    const std::string parent = ParentOf(current);
+    const std::string parent = platform::ParentOf(current);
     if (parent.empty()) break;  // never above a drive root
     files.ChangeDirectory(parent.find('\\') == std::string::npos ? parent + "\\" : parent);
     current = parent;

@@ -1,7 +1,7 @@
 #include "engine/folder_set.h"
 
-#include "engine/text_replace.h"
 #include "platform/shell.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 
@@ -60,10 +60,10 @@ std::string DriveRootOf(const std::string& currentDirectory) {
 void LoadBaseFolders(platform::Platform& platform, FolderSet& f) {
   f.windowsFolder = platform.system.WindowsDirectory();
   f.windowsVolume = VolumeOf(f.windowsFolder);
-  f.tempFolder = WithTrailingBackslash(platform.system.TempPath());
-  f.currentDirectory = WithTrailingBackslash(platform.files.CurrentDirectory());
+  f.tempFolder = platform::WithBackslash(platform.system.TempPath());
+  f.currentDirectory = platform::WithBackslash(platform.files.CurrentDirectory());
   f.currentDrive = DriveRootOf(f.currentDirectory);
-  f.systemFolder = WithTrailingBackslash(platform.system.SystemDirectory());
+  f.systemFolder = platform::WithBackslash(platform.system.SystemDirectory());
 }
 
 void LoadUserFolders(platform::Platform& platform, bool allUsers, FolderSet& f,

@@ -5,6 +5,7 @@
 #include "engine/action_support.h"
 #include "engine/shortcut_location.h"
 #include "engine/text_replace.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ void CreateProgramFolder(ActionContext& ctx, const std::string& folder) {
   const std::string quickLaunch = f.appData + "\\Microsoft\\Internet Explorer\\Quick Launch";
   for (const std::string* own :
        {&f.desktop, &f.programsMenu, &f.startMenu, &f.startUp, &f.favorites, &quickLaunch}) {
-    if (!own->empty() && SamePath(*own, folder)) return;
+    if (!own->empty() && platform::SamePath(*own, folder)) return;
   }
   MakeFolderPath(ctx.platform.files, folder);
   ctx.uninstall.LogUninstall("DIR", folder);

@@ -4,7 +4,7 @@
 #include "engine/program_folders.h"
 #include "engine/script_number.h"
 #include "engine/shortcut_location.h"
-#include "engine/text_replace.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 namespace {
@@ -53,9 +53,9 @@ void CreateShortcut(ActionContext& ctx, const ShortcutEntry& entry) {
   link.showCommand = ShowCommandFor(entry.windowState);
   const std::string iconName = FileNamePart(ctx.Expand(entry.iconFile));
   if (!iconName.empty() &&
-      ctx.platform.files.Exists(WithTrailingBackslash(ctx.sourceFolder) + iconName)) {
+      ctx.platform.files.Exists(platform::WithBackslash(ctx.sourceFolder) + iconName)) {
     std::string copy = CopyIntoInstallFolder(ctx, iconName);
-    if (copy.empty()) copy = WithTrailingBackslash(ctx.folders.installDir) + iconName;
+    if (copy.empty()) copy = platform::WithBackslash(ctx.folders.installDir) + iconName;
     ctx.uninstall.LogUninstall("FILE", copy);
     link.iconPath = copy;
     link.iconIndex = entry.iconIndex;

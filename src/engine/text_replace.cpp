@@ -35,9 +35,4 @@ void CollapseDoubleBackslashes(std::string& text, LeadByteTest isLead) {
   ReplaceAll(text, "\\\\", "\\", isLead);
 }
 
-std::string WithTrailingBackslash(std::string text) {
-  if (text.empty() || text.back() != '\\') text += '\\';
-  return text;
-}
-
 }  // namespace engine

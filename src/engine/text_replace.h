@@ -30,7 +30,4 @@ int ReplaceAll(std::string& text, std::string_view from, std::string_view to,
 // Every "\\" becomes "\" in one pass, so three backslashes become two.
 void CollapseDoubleBackslashes(std::string& text, LeadByteTest isLead = nullptr);
 
-// Appends a backslash unless the text already ends with one.
-std::string WithTrailingBackslash(std::string text);
-
 }  // namespace engine

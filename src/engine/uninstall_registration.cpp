@@ -2,6 +2,7 @@
 
 #include "engine/folder_path.h"
 #include "engine/harbor_meeting.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 
@@ -28,21 +29,10 @@ std::string Tidy(std::string path) {
   return path;
 }
 
-bool SamePath(std::string a, std::string b) {
-  for (char& c : a) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  for (char& c : b) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return Tidy(a) == Tidy(b);
-}
-
 // Copies a maintenance file into the installation folder, unless it is
 // already that very file (copying a file onto itself would empty it).
 void CopyIntoInstallFolder(platform::Files& files, const std::string& from, const std::string& to) {
-  if (!SamePath(from, to)) CopyFileShell(files, from, to);
-}
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder;
+  if (!platform::SamePath(from, to)) CopyFileShell(files, from, to);
 }
 
 // A maintenance file named in the script: a path with macros, or a file of
@@ -57,7 +47,8 @@ std::string LocateRunFile(ActionContext& context, const UninstallPaths& paths,
 void InstallHelperProgram(ActionContext& context, const std::string& baseName,
                           const std::string& folder) {
   platform::Files& files = context.platform.files;
-  const std::string target = WithSlash(folder);
+  // Without a folder the names stay relative.
+  const std::string target = folder.empty() ? folder : platform::WithBackslash(folder);
   CreateFolderPath(files, target);
   for (const char* extension : {".exe", ".inf"}) {
     const std::string name = baseName + extension;

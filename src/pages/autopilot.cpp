@@ -1,9 +1,9 @@
 #include "pages/autopilot.h"
 
-#include <cctype>
 #include <sstream>
 
 #include "pages/page_dump.h"
+#include "platform/windows_text.h"
 
 namespace pages {
 
@@ -11,18 +11,12 @@ namespace {
 
 constexpr uint32_t kTimerStep = 1;
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-// A button label as a user reads it: no "&" marker, any case.
+// A button label as a user reads it: no "&" marker, any case of the code
+// page's letters.
 std::string Plain(const std::string& label) {
   std::string out;
   for (char c : label)
-    if (c != '&') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '&') out += platform::LowerNameChar(c);
   return out;
 }
 
@@ -61,16 +55,20 @@ bool Autopilot::Parse(const std::string& text, std::vector<AutopilotStep>* steps
   steps->clear();
   while (std::getline(in, raw)) {
     ++number;
-    std::string line = Trim(raw);
+    const std::string line(platform::Trim(raw, platform::kBlanksAndLineEnds));
     if (line.empty() || line[0] == '#') continue;
     AutopilotStep step;
     step.line = number;
     size_t space = line.find_first_of(" \t");
     step.command = line.substr(0, space);
-    std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
+    const std::string_view afterCommand =
+        space == std::string::npos ? std::string_view() : std::string_view(line).substr(space);
+    const std::string rest(platform::Trim(afterCommand, platform::kBlanksAndLineEnds));
     size_t gap = rest.find_first_of(" \t");
     step.target = rest.substr(0, gap);
-    step.argument = gap == std::string::npos ? "" : Trim(rest.substr(gap));
+    step.argument = gap == std::string::npos ? std::string_view()
+                                             : platform::Trim(std::string_view(rest).substr(gap),
+                                                              platform::kBlanksAndLineEnds);
     const std::string& c = step.command;
     if (c == "browse") {
       // A path may hold blanks: the whole rest of the line.

@@ -1,10 +1,10 @@
 // The licence and readme pages: the document the script names, from the
 // run folder (or the first disk image), into the control the script names.
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
 #include "pages/standard_page_parts.h"
+#include "platform/windows_text.h"
 
 namespace pages {
 
@@ -12,11 +12,6 @@ namespace {
 
 // A document larger than this is not a licence: it is not loaded.
 constexpr std::streamoff kMaxDocumentBytes = 4 << 20;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 }  // namespace
 
@@ -50,7 +45,7 @@ void LoadDocumentText(CImageWindow& page, const IStandardPageHost& host, const c
   std::string text(static_cast<size_t>(size), '\0');
   in.read(text.data(), size);
   text.resize(static_cast<size_t>(in.gcount()));
-  if (Lower(path).find(".rtf") != std::string::npos)
+  if (platform::LowerName(path).find(".rtf") != std::string::npos)
     p.widgets.SetRichText(target, text);
   else
     p.widgets.SetText(target, text);

@@ -5,6 +5,7 @@
 #include "pages/colour_text.h"
 #include "pages/layout_reader.h"
 #include "pages/layout_text.h"
+#include "platform/windows_text.h"
 
 namespace pages {
 
@@ -80,7 +81,8 @@ void CImageWindow::LoadPage(const std::string& folder, const std::string& layout
 
 void CImageWindow::BuildFromLayout(const std::string& path) {
   layoutPath_ = path;
-  Build(ReadLayout(ProfileLayoutKeys(platform_.profile, path), FolderOf(path)));
+  Build(
+      ReadLayout(ProfileLayoutKeys(platform_.profile, path), platform::ParentWithBackslash(path)));
 }
 
 void CImageWindow::Build(const Layout& layout) {

@@ -1,8 +1,7 @@
 // The language page: the language files beside the setup (or in its
 // "languages" folder) as a list, and the file of the one chosen.
-#include <cctype>
-
 #include "pages/standard_page_parts.h"
+#include "platform/windows_text.h"
 
 namespace pages {
 
@@ -10,15 +9,6 @@ namespace {
 
 // More language files than this are not offered.
 constexpr size_t kMaxLanguages = 200;
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
 
 // The folder the language files are in, with a trailing backslash.
 std::string LanguageFolder(CImageWindow& page, const IStandardPageHost& host) {
@@ -53,7 +43,7 @@ void FillLanguageList(CImageWindow& page, const IStandardPageHost& host) {
   int selected = -1;
   for (const std::string& name : ListLanguages(page, host)) {
     int item = w.AddItem(list, name);
-    if (selected < 0 && StartsWithNoCase(name, wanted)) selected = item;
+    if (selected < 0 && platform::StartsWithNoCase(name, wanted)) selected = item;
   }
   // A list without a choice would apply a language file that is not
   // there: without a match the first language is chosen.

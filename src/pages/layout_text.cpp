@@ -60,9 +60,4 @@ std::string BracketsToAngles(std::string text) {
   return text;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace pages

@@ -19,7 +19,5 @@ std::vector<std::string> SplitFields(const std::string& text, char separator, si
                                      bool* dropped = nullptr);
 // Every "[" becomes "<" and every "]" becomes ">".
 std::string BracketsToAngles(std::string text);
-// The folder part of a Windows path, trailing backslash kept ("" when none).
-std::string FolderOf(const std::string& path);
 
 }  // namespace pages

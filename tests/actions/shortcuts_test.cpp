@@ -159,6 +159,28 @@ TEST(Shortcuts, FolderRulesAndTheShellsOwnFolders) {
   EXPECT_EQ(f.logLines.size(), 2u);  // the lost entry and the failed favourite
 }
 
+// The shell's own folders are recognised whatever the case of their names,
+// accented letters included: the uninstaller would remove a logged one.
+TEST(Shortcuts, ShellFolderInAnotherCaseIsNotLogged) {
+  ActionFixture f;
+  ASSERT_TRUE(f.ok());
+  engine::FolderSet folders = f.folders();
+  folders.desktop = "C:\\Dokumente und Einstellungen\\J\xfcrgen\\Desktop";
+  ASSERT_TRUE(f.platform().files.MakeDirectory("C:\\Dokumente und Einstellungen"));
+  ASSERT_TRUE(f.platform().files.MakeDirectory("C:\\Dokumente und Einstellungen\\J\xfcrgen"));
+  ASSERT_TRUE(f.platform().files.MakeDirectory(folders.desktop));
+  const engine::ActionContext& base = f.ctx();
+  engine::ActionContext ctx{base.platform,           base.expander, folders,
+                            base.uninstall,          base.log,      base.scriptFile,
+                            base.sourceFolder,       base.osName,   base.featureSelected,
+                            base.askRetryIgnoreAbort};
+
+  engine::CreateProgramFolder(ctx, "c:\\dokumente und einstellungen\\J\xdcRGEN\\DESKTOP\\");
+  EXPECT_TRUE(f.records().empty());
+  engine::CreateProgramFolder(ctx, folders.desktop + "\\Tallyo");
+  EXPECT_EQ(f.records(), (std::vector<Record>{{"DIR", folders.desktop + "\\Tallyo"}}));
+}
+
 TEST(Shortcuts, DefaultFolderOpensOnlyWithTheFlag) {
   const std::string script =
       "[FOLDERQN]\r\nTOTAL=0\r\nDEFAULTFOLDER=Start Menu\\Programs Menu\\Tallyo Notes\r\n";

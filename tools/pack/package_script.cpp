@@ -1,41 +1,28 @@
 #include "package_script.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
+
+#include "platform/windows_text.h"
 
 namespace pack {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\0')) --e;
-  return s.substr(b, e - b);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // "[NAME]" gives NAME; anything else gives nothing.
 bool SectionName(const std::string& line, std::string& name) {
-  const std::string t = Trim(line);
+  const std::string t(platform::Trim(line));
   if (t.size() < 2 || t.front() != '[') return false;
   const std::size_t close = t.find(']');
   if (close == std::string::npos) return false;
-  name = Trim(t.substr(1, close - 1));
+  name = platform::Trim(std::string_view(t).substr(1, close - 1));
   return true;
 }
 
 bool KeyOf(const std::string& line, std::string& key, std::string& value) {
   const std::size_t eq = line.find('=');
   if (eq == std::string::npos) return false;
-  key = Trim(line.substr(0, eq));
-  value = Trim(line.substr(eq + 1));
+  key = platform::Trim(std::string_view(line).substr(0, eq));
+  value = platform::Trim(std::string_view(line).substr(eq + 1));
   return !key.empty() && key[0] != ';';
 }
 
@@ -61,8 +48,8 @@ std::string IniText::Get(const std::string& section, const std::string& key) con
   for (const auto& line : lines_) {
     std::string name, k, v;
     if (SectionName(line, name)) {
-      inside = SameName(name, section);
-    } else if (inside && KeyOf(line, k, v) && SameName(k, key)) {
+      inside = platform::SameProfileName(name, section);
+    } else if (inside && KeyOf(line, k, v) && platform::SameProfileName(k, key)) {
       return v;
     }
   }
@@ -80,24 +67,24 @@ void IniText::Set(const std::string& section, const std::string& key, const std:
         section_end = i;
         inside = false;
       }
-      if (SameName(name, section) && !found_section) {
+      if (platform::SameProfileName(name, section) && !found_section) {
         inside = found_section = true;
         section_end = lines_.size();
       }
-    } else if (inside && KeyOf(lines_[i], k, v) && SameName(k, key)) {
+    } else if (inside && KeyOf(lines_[i], k, v) && platform::SameProfileName(k, key)) {
       lines_[i] = k + "=" + value;
       return;
     }
   }
   if (!found_section) {
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.push_back("");
+    if (!lines_.empty() && !platform::Trim(lines_.back()).empty()) lines_.push_back("");
     lines_.push_back("[" + section + "]");
     lines_.push_back(key + "=" + value);
     return;
   }
   // Insert after the section's last non-blank line.
   std::size_t at = section_end;
-  while (at > 0 && Trim(lines_[at - 1]).empty()) --at;
+  while (at > 0 && platform::Trim(lines_[at - 1]).empty()) --at;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/windows_text.h"
+
 namespace platform::sim {
 namespace {
 
@@ -180,18 +182,6 @@ std::u16string FromApi(std::string_view text) {
   return UpToZero(AnsiToWide(text));
 }
 
-char16_t FoldAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c;
-}
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 IniDocument::IniDocument() : sections_(1) {}
@@ -268,7 +258,7 @@ std::string IniDocument::ToBytes() const {
 
 IniDocument::Section* IniDocument::FindSection(std::u16string_view trimmedName) {
   for (Section& section : sections_) {
-    if (SameName(section.name, trimmedName)) return &section;
+    if (SameProfileName(section.name, trimmedName)) return &section;
   }
   return nullptr;
 }
@@ -284,7 +274,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
   std::u16string wantedKey = FromApi(key);
   std::u16string_view trimmedKey = Trim(wantedKey);
   for (const Entry& entry : found->entries) {
-    if (!SameName(entry.name, trimmedKey)) continue;
+    if (!SameProfileName(entry.name, trimmedKey)) continue;
     // The first key of the name decides, even when it has no value.
     if (!entry.value) return std::nullopt;
     std::u16string_view value = *entry.value;
@@ -327,7 +317,7 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
     target = &sections_.back();
   }
   for (Entry& entry : target->entries) {
-    if (!SameName(entry.name, Trim(keyName))) continue;
+    if (!SameProfileName(entry.name, Trim(keyName))) continue;
     if (entry.value && *entry.value == newValue) return false;
     entry.value = std::move(newValue);
     return true;
@@ -341,7 +331,7 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
   if (!target) return false;
   std::u16string keyName = FromApi(key);
   for (auto it = target->entries.begin(); it != target->entries.end(); ++it) {
-    if (SameName(it->name, Trim(keyName))) {
+    if (SameProfileName(it->name, Trim(keyName))) {
       target->entries.erase(it);
       return true;
     }
@@ -352,7 +342,7 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
 bool IniDocument::RemoveSection(std::string_view section) {
   std::u16string name = FromApi(section);
   for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-    if (!SameName(it->name, Trim(name))) continue;
+    if (!SameProfileName(it->name, Trim(name))) continue;
     if (it == sections_.begin()) {
       // The lines before the first header go; their place stays.
       it->entries.clear();

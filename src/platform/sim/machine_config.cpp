@@ -5,21 +5,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/windows_text.h"
+
 namespace platform::sim {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t* out) {
   if (text.empty()) return false;
@@ -32,7 +22,7 @@ bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t* out) {
 }
 
 bool ParseBool(const std::string& text, bool* out) {
-  std::string t = Lower(text);
+  std::string t = LowerName(text);
   if (t == "yes" || t == "1" || t == "true") return *out = true, true;
   if (t == "no" || t == "0" || t == "false") return *out = false, true;
   return false;
@@ -51,17 +41,17 @@ bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::str
   };
   while (std::getline(lines, line)) {
     ++number;
-    std::string t = Trim(line);
+    const std::string t(Trim(line, kBlanksAndLineEnds));
     if (t.empty() || t[0] == ';' || t[0] == '#') continue;
     if (t[0] == '[') {
       if (t.back() != ']') return fail("unterminated section header");
-      section = Lower(Trim(t.substr(1, t.size() - 2)));
+      section = LowerName(Trim(std::string_view(t).substr(1, t.size() - 2), kBlanksAndLineEnds));
       continue;
     }
     size_t eq = t.find('=');
     if (eq == std::string::npos) return fail("expected key=value");
-    std::string key = Lower(Trim(t.substr(0, eq)));
-    std::string value = Trim(t.substr(eq + 1));
+    std::string key = LowerName(Trim(std::string_view(t).substr(0, eq), kBlanksAndLineEnds));
+    std::string value(Trim(std::string_view(t).substr(eq + 1), kBlanksAndLineEnds));
     if (key.empty()) return fail("empty key");
     uint64_t n = 0;
     auto number32 = [&](uint64_t max) {
@@ -74,7 +64,7 @@ bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::str
       else if (key == "media_drive") {
         if (value.size() != 1 || !std::isalpha(static_cast<unsigned char>(value[0])))
           return fail("media_drive must be one letter");
-        config->mediaDrive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+        config->mediaDrive = UpperNameChar(value[0]);
       } else if (key == "clock") {
         config->fixedClock = value;
       } else if (key == "sockets") {
@@ -156,7 +146,9 @@ bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::str
       if (!ParseUnsigned(key.substr(6), 0xFF, &n)) return fail("bad CSIDL in '" + key + "'");
       config->shellFolders[int(n)] = value;
     } else if (section == "environment") {
-      config->environment[Trim(t.substr(0, eq))] = value;
+      config
+          ->environment[std::string(Trim(std::string_view(t).substr(0, eq), kBlanksAndLineEnds))] =
+          value;
     } else if (section == "libraries") {
       bool loads = false;
       if (!ParseBool(value, &loads)) return fail("library entries are yes or no");

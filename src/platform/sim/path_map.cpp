@@ -8,13 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/windows_text.h"
+
 namespace platform::sim {
 
 namespace {
-
-char FoldCase(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 std::vector<std::string> SplitComponents(const std::string& rest) {
   std::vector<std::string> parts;
@@ -31,12 +29,6 @@ std::vector<std::string> SplitComponents(const std::string& rest) {
   return parts;
 }
 
-std::string LowerName(const std::string& name) {
-  std::string lower = name;
-  for (char& c : lower) c = FoldCase(c);
-  return lower;
-}
-
 std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
   const size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos) return {std::string(), hostPath};
@@ -45,19 +37,13 @@ std::pair<std::string, std::string> SplitHostPath(const std::string& hostPath) {
 
 }  // namespace
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return true;
-}
-
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*" || pattern == "*") return true;
   // Iterative matcher with one back-track point for the last '*'.
   size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || UpperNameChar(pattern[p]) == UpperNameChar(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -195,12 +181,11 @@ void PathMap::NoteMayChange(const std::string& hostPath) const {
 
 void PathMap::Mount(char driveLetter, const std::string& hostRoot) {
   cache_ = std::make_shared<LookupCache>();
-  roots_[static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))] = hostRoot;
+  roots_[UpperNameChar(driveLetter)] = hostRoot;
 }
 
 bool PathMap::IsMounted(char driveLetter) const {
-  return roots_.count(static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))) !=
-         0;
+  return roots_.count(UpperNameChar(driveLetter)) != 0;
 }
 
 std::optional<std::string> PathMap::Normalize(const std::string& path,
@@ -210,7 +195,8 @@ std::optional<std::string> PathMap::Normalize(const std::string& path,
     if (path.size() == 2 || (path[2] != '\\' && path[2] != '/')) {
       // "C:name" is relative to the current folder of that drive; the sim
       // keeps one current folder, so only the current drive resolves.
-      if (currentDirectory.size() < 2 || FoldCase(currentDirectory[0]) != FoldCase(path[0]))
+      if (currentDirectory.size() < 2 ||
+          UpperNameChar(currentDirectory[0]) != UpperNameChar(path[0]))
         full = path.substr(0, 2) + "\\" + path.substr(2);
       else
         full = currentDirectory + "\\" + path.substr(2);
@@ -226,7 +212,7 @@ std::optional<std::string> PathMap::Normalize(const std::string& path,
     full = currentDirectory + "\\" + path;
   }
 
-  char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(full[0])));
+  char drive = UpperNameChar(full[0]);
   if (!roots_.count(drive)) return std::nullopt;
   std::vector<std::string> parts;
   for (const std::string& part : SplitComponents(full.substr(2))) {
@@ -248,8 +234,7 @@ std::optional<std::string> PathMap::Normalize(const std::string& path,
 
 std::optional<std::string> PathMap::ToHost(const std::string& windowsPath) const {
   if (windowsPath.size() < 3 || windowsPath[1] != ':') return std::nullopt;
-  auto root =
-      roots_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0]))));
+  auto root = roots_.find(UpperNameChar(windowsPath[0]));
   if (root == roots_.end()) return std::nullopt;
   const std::vector<std::string> parts = SplitComponents(windowsPath.substr(3));
   // The folder holding the last component, as written: the text before the

@@ -80,8 +80,6 @@ class PathMap {
   std::shared_ptr<LookupCache> cache_ = std::make_shared<LookupCache>();
 };
 
-// Case-insensitive comparison of Windows names (ASCII letters fold).
-bool SameName(const std::string& a, const std::string& b);
 // Wildcard match of a name against "*" and "?" patterns, without case;
 // "*.*" matches names without a dot too.
 bool WildcardMatch(const std::string& pattern, const std::string& name);

@@ -10,25 +10,6 @@ size_t RootIndex(RegRoot root) {
   return static_cast<size_t>(root);
 }
 
-// Windows-1252 upper case: ASCII letters, the accented Latin-1 letters and
-// the four letter pairs that the code page keeps in 0x80-0x9F.
-unsigned char FoldByte(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-  switch (c) {
-    case 0x9A:
-      return 0x8A;  // s caron
-    case 0x9C:
-      return 0x8C;  // oe
-    case 0x9E:
-      return 0x8E;  // z caron
-    case 0xFF:
-      return 0x9F;  // y diaeresis
-    default:
-      return c;
-  }
-}
-
 // Characters no name may hold: they cannot be written in the text form.
 bool HasLineBreakOrZero(std::string_view s) {
   return s.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
@@ -46,12 +27,6 @@ std::string ValueProblem(const std::string& name, const RegValue& value) {
 }  // namespace
 
 // ---- Names -----------------------------------------------------------------
-
-std::string FoldName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string SplitKeyPath(std::string_view path, std::vector<std::string>* names) {
   names->clear();

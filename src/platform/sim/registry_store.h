@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 
@@ -35,9 +36,6 @@ constexpr size_t kMaxFileSize = 256 * 1024 * 1024;
 // The roots in the order the tree is written.
 constexpr RegRoot kRegRoots[] = {RegRoot::kClassesRoot, RegRoot::kCurrentUser,
                                  RegRoot::kLocalMachine, RegRoot::kUsers, RegRoot::kCurrentConfig};
-
-// Upper-cases a name the way the system compares names (Windows-1252).
-std::string FoldName(std::string_view name);
 
 // Splits a key path into its names, one trailing backslash ignored. Returns
 // what is wrong with the path (an empty, over-long or unwritable name, too

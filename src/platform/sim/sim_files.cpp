@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "platform/sim/atomic_file.h"
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 
@@ -20,20 +20,8 @@ constexpr int64_t kUnixEpochTicks = 116444736000000000LL;  // 1970-01-01 in FILE
 // Bits the table keeps; the directory bit comes from the host.
 constexpr uint32_t kStoredBits = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool HostStat(const std::string& host, struct stat* st) {
   return !host.empty() && stat(host.c_str(), st) == 0;
-}
-
-std::string ParentOf(const std::string& windowsPath) {
-  size_t slash = windowsPath.find_last_of('\\');
-  if (slash == std::string::npos) return windowsPath;
-  if (slash == 2) return windowsPath.substr(0, 3);
-  return windowsPath.substr(0, slash);
 }
 
 }  // namespace
@@ -77,7 +65,8 @@ bool SimFiles::LoadAttributes(std::string* error) {
       if (error) *error = tablePath_ + ": line " + std::to_string(number) + ": malformed entry";
       return false;
     }
-    attributes_[line.substr(tab + 1)] = value & kStoredBits;
+    // Tables written while only ASCII letters folded read as today's.
+    attributes_[LowerName(line.substr(tab + 1))] = value & kStoredBits;
   }
   return true;
 }
@@ -115,7 +104,7 @@ std::string SimFiles::NativePath(const std::string& path) const {
 
 uint32_t SimFiles::StoredAttributes(const std::string& normalized, bool isDirectory) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = attributes_.find(Lower(normalized));
+  auto it = attributes_.find(LowerName(normalized));
   uint32_t bits =
       it != attributes_.end() ? it->second : (isDirectory ? 0u : uint32_t{kAttrArchive});
   if (isDirectory) bits |= kAttrDirectory;
@@ -132,7 +121,7 @@ void SimFiles::StoreAttributes(const std::string& normalized, uint32_t attribute
   // must not rewrite it thousands of times.
   uint32_t bits = attributes & kStoredBits;
   uint32_t plain = isDirectory ? 0u : uint32_t{kAttrArchive};
-  std::string key = Lower(normalized);
+  std::string key = LowerName(normalized);
   auto it = attributes_.find(key);
   if (bits == plain) {
     if (it == attributes_.end()) return;
@@ -146,7 +135,7 @@ void SimFiles::StoreAttributes(const std::string& normalized, uint32_t attribute
 
 void SimFiles::RenameAttributes(const std::string& from, const std::string& to) {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::string source = Lower(from), target = Lower(to);
+  std::string source = LowerName(from), target = LowerName(to);
   std::map<std::string, uint32_t> moved;
   for (auto it = attributes_.begin(); it != attributes_.end();) {
     const std::string& key = it->first;
@@ -164,7 +153,7 @@ void SimFiles::RenameAttributes(const std::string& from, const std::string& to) 
 
 void SimFiles::ForgetAttributes(const std::string& normalized, bool withChildren) {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::string key = Lower(normalized);
+  std::string key = LowerName(normalized);
   bool changed = attributes_.erase(key) > 0;
   if (withChildren) {
     std::string prefix = key + "\\";

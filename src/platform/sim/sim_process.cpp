@@ -1,8 +1,9 @@
 #include "platform/sim/sim_process.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 
@@ -94,8 +95,7 @@ void SimProcess::RecordCloseRequest(const std::string& className) {
 }
 
 bool SimProcess::CanLoadLibrary(const std::string& name) {
-  std::string key;
-  for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string key = LowerName(name);
   size_t slash = key.find_last_of("\\/");
   if (slash != std::string::npos) key = key.substr(slash + 1);
   if (key.find('.') == std::string::npos) key += ".dll";

@@ -1,7 +1,8 @@
 #include "platform/sim/sim_services.h"
 
-#include <cctype>
 #include <vector>
+
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 namespace {
@@ -32,17 +33,6 @@ RegValue Text(uint32_t type, const std::string& text) {
   value.data.assign(text.begin(), text.end());
   value.data.push_back(0);
   return value;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The checks the manager makes before it touches its database.
@@ -83,7 +73,7 @@ long SimServices::Create(const ServiceDefinition& service) {
   for (const std::string& other : names) {
     std::string otherShown = registry_.GetString(
         RegRoot::kLocalMachine, std::string(kServicesKey) + "\\" + other, "DisplayName");
-    if (SameText(other, shown) || SameText(otherShown, shown)) return kErrorDuplicateServiceName;
+    if (SameName(other, shown) || SameName(otherShown, shown)) return kErrorDuplicateServiceName;
   }
 
   if (long rc = registry_.CreateKey(RegRoot::kLocalMachine, key)) return rc;

@@ -5,16 +5,10 @@
 #include <vector>
 
 #include "platform/sim/shell_link_writer.h"
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 namespace {
-
-// The folder that holds `path` (a Windows path), or empty.
-std::string ParentOf(const std::string& path) {
-  size_t slash = path.find_last_of('\\');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash == 2 && path[1] == ':' ? 3 : slash);
-}
 
 bool WriteWhole(const std::string& hostPath, const char* data, size_t size) {
   if (hostPath.empty()) return false;

@@ -1,21 +1,15 @@
 #include "platform/sim/sim_system.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
+#include "platform/windows_text.h"
+
 namespace platform::sim {
 
-namespace {
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-}  // namespace
-
 SimSystem::SimSystem(MachineConfig config) : config_(std::move(config)) {
-  for (const auto& [name, value] : config_.environment) environment_[Lower(name)] = value;
+  for (const auto& [name, value] : config_.environment) environment_[LowerName(name)] = value;
 }
 
 std::string SimSystem::TempPath() const {
@@ -47,7 +41,7 @@ LocalTime SimSystem::Now() const {
 
 std::optional<std::string> SimSystem::GetEnvironment(const std::string& name) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = environment_.find(Lower(name));
+  auto it = environment_.find(LowerName(name));
   if (it == environment_.end()) return std::nullopt;
   return it->second;
 }
@@ -55,7 +49,7 @@ std::optional<std::string> SimSystem::GetEnvironment(const std::string& name) co
 bool SimSystem::SetEnvironment(const std::string& name, const std::string& value) {
   if (name.empty() || name.find('=') != std::string::npos) return false;
   std::lock_guard<std::mutex> lock(mutex_);
-  environment_[Lower(name)] = value;
+  environment_[LowerName(name)] = value;
   return true;
 }
 
