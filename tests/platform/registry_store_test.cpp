@@ -4,14 +4,18 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/host_files.h"
+
 namespace platform::sim {
 namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 constexpr RegRoot kLm = RegRoot::kLocalMachine;
 constexpr RegRoot kCu = RegRoot::kCurrentUser;
@@ -502,16 +506,6 @@ class RegistryStoreFile : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-
   // A tree whose text is several write chunks long.
   static RegistryStore Sample(const std::string& marker) {
     RegistryStore store;
@@ -533,14 +527,14 @@ TEST_F(RegistryStoreFile, SavesAndLoads) {
   EXPECT_EQ(loaded.LoadFile(path_, &error), RegistryStore::LoadResult::kMissing);
   RegistryStore store = Sample("one");
   ASSERT_TRUE(store.SaveFile(path_, &error)) << error;
-  EXPECT_EQ(ReadAll(path_), store.Format());
+  EXPECT_EQ(ReadFile(path_), store.Format());
   EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
   ASSERT_EQ(loaded.LoadFile(path_, &error), RegistryStore::LoadResult::kLoaded) << error;
   EXPECT_EQ(loaded.Format(), store.Format());
 }
 
 TEST_F(RegistryStoreFile, LoadReportsDamageAndKeepsTheTree) {
-  WriteAll(path_, "REGEDIT4\r\n\r\n[HKEY_USERS\\K]\r\n\"v\"=hex:01,zz\r\n");
+  WriteFile(path_, "REGEDIT4\r\n\r\n[HKEY_USERS\\K]\r\n\"v\"=hex:01,zz\r\n");
   RegistryStore store = Sample("kept");
   std::string error;
   EXPECT_EQ(store.LoadFile(path_, &error), RegistryStore::LoadResult::kFailed);
@@ -554,7 +548,7 @@ TEST_F(RegistryStoreFile, LoadReportsDamageAndKeepsTheTree) {
 TEST_F(RegistryStoreFile, FailedSaveAtAnyStepKeepsTheOldFile) {
   std::string error;
   ASSERT_TRUE(Sample("old").SaveFile(path_, &error)) << error;
-  const std::string old_text = ReadAll(path_);
+  const std::string old_text = ReadFile(path_);
   const RegistryStore next = Sample("new");
 
   struct Fault {
@@ -580,18 +574,18 @@ TEST_F(RegistryStoreFile, FailedSaveAtAnyStepKeepsTheOldFile) {
     if (f.step == SaveStep::kWrite) {
       EXPECT_EQ(bytes_when_failed, 4096u) << "failed part-way";
     }
-    EXPECT_EQ(ReadAll(path_), old_text);
+    EXPECT_EQ(ReadFile(path_), old_text);
     EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
   }
   ASSERT_TRUE(next.SaveFile(path_, &error)) << error;
-  EXPECT_EQ(ReadAll(path_), next.Format());
+  EXPECT_EQ(ReadFile(path_), next.Format());
 }
 
 TEST_F(RegistryStoreFile, LeftoverTempFileFromACrashIsIgnoredAndReplaced) {
   std::string error;
   ASSERT_TRUE(Sample("old").SaveFile(path_, &error)) << error;
   const std::string newer = Sample("newer").Format();
-  WriteAll(path_ + ".tmp", newer.substr(0, newer.size() / 2));
+  WriteFile(path_ + ".tmp", newer.substr(0, newer.size() / 2));
 
   RegistryStore loaded;
   ASSERT_EQ(loaded.LoadFile(path_, &error), RegistryStore::LoadResult::kLoaded) << error;

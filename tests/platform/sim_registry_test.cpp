@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/host_files.h"
+
 namespace platform::sim {
 namespace {
 
@@ -33,12 +35,7 @@ class SimRegistryTest : public ::testing::Test {
     return reg;
   }
 
-  std::string FileText() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string FileText() const { return testsupport::ReadFile(path_); }
 
   // What a fresh reader of the file sees.
   RegistryStore FileStore() const {
