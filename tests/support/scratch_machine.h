@@ -56,7 +56,6 @@ class ScratchMachine {
   platform::Platform& platform() { return machine_->platform(); }
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path mediaFolder() const { return root_ / "media"; }
-  std::filesystem::path machineFolder() const { return root_ / "machine"; }
 
   // Copies the suite's data/<name> onto the media; its Windows path there.
   std::string Media(const std::string& name) {
