@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/host_files.h"
 #include "support/scratch_machine.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,8 @@ namespace {
 class BackgroundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine = testsupport::OpenScratchMachine("qn-background", "xp", &root);
+    root = testsupport::MakeScratchFolder();
+    machine = testsupport::OpenMachineIn(root);
     ASSERT_TRUE(machine);
     state.scriptFile = "C:\\Work\\setup.inf";
     state.runFolderName = "qn010203";
@@ -30,7 +32,7 @@ class BackgroundTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   void Script(const std::string& text) {
-    std::ofstream(machine->files().HostPath("C:\\Work\\setup.inf"), std::ios::binary) << text;
+    testsupport::WriteFile(machine->files().HostPath("C:\\Work\\setup.inf"), text);
   }
   // The run folder sits in the temp folder; the test's expansion knows it.
   static std::string Expand(const std::string& text) {

@@ -11,16 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/host_files.h"
+#include "support/scratch_machine.h"
+
 #if defined(QN_SETUP_BIN) && defined(QN_PACK_BIN)
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Exit status of a shell command, as the shell reports it.
 int Shell(const std::string& command, const fs::path& status) {
@@ -40,11 +39,7 @@ std::string Quote(const fs::path& path) {
 class DemoWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("qn-demo-walk-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakeScratchFolder();
     // Each test packs its own media: tests may run side by side.
     media = root / "media";
     ASSERT_EQ(Shell(std::string(QN_PACK_BIN) + " build " +
@@ -57,7 +52,7 @@ class DemoWalkTest : public ::testing::Test {
 
   // Runs the demo with this script; the status, and stderr in `err`.
   int Walk(const std::string& script) {
-    std::ofstream(root / "walk.txt", std::ios::binary) << script;
+    testsupport::WriteFile(root / "walk.txt", script);
     int status = Shell(std::string(QN_SETUP_BIN) + " --machine " + Quote(root / "machine") +
                            " --media " + Quote(media) + " --monitor --autopilot " +
                            Quote(root / "walk.txt") + " --dump-pages " + Quote(root / "dumps") +

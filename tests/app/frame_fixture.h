@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -16,24 +15,16 @@
 #include "app/quillon_setup_app.h"
 #include "container/engine_key.h"
 #include "platform/sim/sim_machine.h"
+#include "support/host_files.h"
+#include "support/scratch_machine.h"
+#include "support/sim_run_hooks.h"
 
 namespace app::test {
 
 namespace fs = std::filesystem;
-
-struct Terminated : std::runtime_error {
-  Terminated() : std::runtime_error("terminated") {}
-};
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
+using testsupport::Terminated;
+using testsupport::WriteFile;
 
 // A page of (kind, name) controls in a column.
 inline std::string Layout(const std::vector<std::pair<std::string, std::string>>& controls) {
@@ -51,10 +42,20 @@ inline std::string Layout(const std::vector<std::pair<std::string, std::string>>
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("qn-frame-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = testsupport::MakeScratchFolder();
+    WriteTheme();
+    // Disk-image media: the support files lie on the media, nothing to unpack.
+    fs::create_directories(root / "media" / "DiskImage1");
+  }
+  void TearDown() override {
+    application.reset();
+    machine.reset();
     fs::remove_all(root);
+  }
+
+  // The standard pages, with the controls their behaviour is bound to, and
+  // the language file's completion texts.
+  virtual void WriteTheme() {
     const std::pair<std::string, std::string> back{"BUTTON", "IDC_BACK"},
         next{"BUTTON", "IDC_NEXT"}, cancel{"BUTTON", "IDCANCEL"};
     Theme("welcome.lcd", Layout({back, next, cancel}));
@@ -94,13 +95,6 @@ class FrameTest : public ::testing::Test {
     WriteFile(root / "media" / "language.lan",
               "[SetupCompleteSuccess]\n6=Launch Tallyo\n7=Show the readme\n"
               "[SetupCompleteError]\n3=[ProductName] was interrupted.\n");
-    // Disk-image media: the support files lie on the media, nothing to unpack.
-    fs::create_directories(root / "media" / "DiskImage1");
-  }
-  void TearDown() override {
-    application.reset();
-    machine.reset();
-    fs::remove_all(root);
   }
 
   void Theme(const std::string& name, const std::string& text) {
@@ -113,24 +107,14 @@ class FrameTest : public ::testing::Test {
     cipher.EncryptContainer((root / "plain.tmp").string(), (root / "media" / name).string());
   }
 
-  // Starts the setup with this script text after APPINFO's product name and
-  // install folder.
+  // Starts the setup with this script text after `appInfo`.
   CMainFrame& Start(const std::string& script, const std::function<void()>& beforeStart = {}) {
-    AddScript("setup.nsx",
-              "[APPINFO]\r\na1=Tallyo Notes\r\na3={PRODUCT}\r\na4=C:\\Tallyo\r\n" + script);
+    AddScript("setup.nsx", appInfo + script);
     AddScript("data.nsx", "");
-    platform::sim::MachineOptions options;
-    options.machineDir = (root / "machine").string();
-    options.mediaDir = (root / "media").string();
-    std::string error;
-    machine = platform::sim::SimMachine::Open(options, &error);
-    if (!machine) throw std::runtime_error(error);
-    machine->process().SetTerminateHook([] { throw Terminated(); });
-    machine->ui().SetPromptAnswerer(
-        [this](const std::string& caption, const std::string& text, unsigned) {
-          prompts.push_back(caption + "|" + text);
-          return boxAnswer;
-        });
+    machine = testsupport::OpenMachineIn(root);
+    if (!machine) throw std::runtime_error("no machine");
+    testsupport::ThrowOnTerminate(*machine);
+    testsupport::RecordPrompts(*machine, prompts, boxAnswer);
     machine->widgets().SetDialogAnswerer([this](const platform::DialogSpec& dialog) {
       dialogs.push_back(dialog.text);
       return dialogAnswer;
@@ -172,9 +156,11 @@ class FrameTest : public ::testing::Test {
   void PumpUntilShown(const std::string& layout) {
     PumpUntil([&] { return frame().currentPage() && Shown() == layout; });
   }
-  std::string LaunchLog() { return ReadFile(root / "machine" / "launched.log"); }
+  std::string LaunchLog() { return testsupport::LaunchLog(*machine); }
   fs::path DriveC() { return root / "machine" / "drives" / "c"; }
 
+  // APPINFO's product name and install folder.
+  std::string appInfo = "[APPINFO]\r\na1=Tallyo Notes\r\na3={PRODUCT}\r\na4=C:\\Tallyo\r\n";
   fs::path root;
   std::unique_ptr<platform::sim::SimMachine> machine;
   std::unique_ptr<CQuillonSetupApp> application;

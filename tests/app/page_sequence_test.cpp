@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sim/sim_machine.h"
+#include "support/host_files.h"
+#include "support/scratch_machine.h"
 
 namespace fs = std::filesystem;
 using namespace app;
@@ -58,18 +59,6 @@ class RecordingHost : public PageSequenceHost {
   std::function<void(const std::string&)> onEnter;
 };
 
-std::unique_ptr<platform::sim::SimMachine> OpenMachine(const fs::path& root) {
-  fs::remove_all(root);
-  fs::create_directories(root / "media");
-  platform::sim::MachineOptions options;
-  options.machineDir = (root / "machine").string();
-  options.mediaDir = (root / "media").string();
-  std::string error;
-  auto machine = platform::sim::SimMachine::Open(options, &error);
-  if (!machine) ADD_FAILURE() << error;
-  return machine;
-}
-
 platform::Platform WithEvents(platform::Platform base, platform::EventSink& events) {
   return {base.files, base.profile, base.registry, base.system,  base.process, events,
           base.ui,    base.shell,   base.services, base.widgets, base.backdrop};
@@ -87,7 +76,7 @@ class PageSequenceTest : public ::testing::Test {
         "[DIALOGLIST]\r\nTOTAL1=" + (total.empty() ? std::to_string(names.size()) : total) + "\r\n";
     for (size_t i = 0; i < names.size(); ++i)
       text += "W" + std::to_string(i) + "=" + names[i] + "\r\n";
-    std::ofstream(root / "media" / "setup.inf", std::ios::binary) << text;
+    testsupport::WriteFile(root / "media" / "setup.inf", text);
     state.scriptFile = "D:\\setup.inf";
     sequence.LoadPageSequence();
   }
@@ -95,10 +84,8 @@ class PageSequenceTest : public ::testing::Test {
   void Next() { sequence.OnPageAction(0, "IDC_NEXT", LastLayout()); }
   void Back() { sequence.OnPageAction(0, "IDC_BACK", LastLayout()); }
 
-  fs::path root = fs::temp_directory_path() /
-                  ("qn-sequence-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  std::unique_ptr<platform::sim::SimMachine> machine = OpenMachine(root);
+  fs::path root = testsupport::MakeScratchFolder();
+  std::unique_ptr<platform::sim::SimMachine> machine = testsupport::OpenMachineIn(root);
   RecordingEvents log;
   platform::Platform services = WithEvents(machine->platform(), log);
   RunContext run{services};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,33 +14,22 @@
 #include "app/setup_data.h"
 #include "container/engine_key.h"
 #include "platform/sim/sim_machine.h"
+#include "support/host_files.h"
+#include "support/scratch_machine.h"
+#include "support/sim_run_hooks.h"
 
 namespace fs = std::filesystem;
 using namespace app;
+using testsupport::ReadFile;
+using testsupport::Terminated;
+using testsupport::WriteFile;
 
 namespace {
-
-struct Terminated : std::runtime_error {
-  Terminated() : std::runtime_error("terminated") {}
-};
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("qn-startup-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = testsupport::MakeScratchFolder();
     fs::create_directories(root / "media");
   }
   void TearDown() override { fs::remove_all(root); }
@@ -55,20 +44,11 @@ class StartupTest : public ::testing::Test {
 
   platform::sim::SimMachine& Machine(const std::string& profile = "xp") {
     if (!machine) {
-      platform::sim::MachineOptions options;
-      options.machineDir = (root / "machine").string();
-      options.mediaDir = (root / "media").string();
-      options.profile = profile;
-      std::string error;
-      machine = platform::sim::SimMachine::Open(options, &error);
-      EXPECT_TRUE(machine) << error;
-      machine->process().SetTerminateHook([] { throw Terminated(); });
+      machine = testsupport::OpenMachineIn(root, profile);
+      if (!machine) throw std::runtime_error("no machine");
+      testsupport::ThrowOnTerminate(*machine);
       prompts.clear();
-      machine->ui().SetPromptAnswerer(
-          [this](const std::string& caption, const std::string& text, unsigned) {
-            prompts.push_back(caption + "|" + text);
-            return std::optional<int>(platform::kIdOk);
-          });
+      testsupport::RecordPrompts(*machine, prompts, boxAnswer);
     }
     return *machine;
   }
@@ -76,6 +56,7 @@ class StartupTest : public ::testing::Test {
   fs::path root;
   std::unique_ptr<platform::sim::SimMachine> machine;
   std::vector<std::string> prompts;
+  const std::optional<int> boxAnswer = platform::kIdOk;
 };
 
 const char kScript[] =
@@ -219,19 +200,14 @@ TEST_F(StartupTest, ASiblingIsAskedToCloseAndTheStartIsLogged) {
   std::string config = ReadFile(root / "machine" / "machine.ini");
   config.insert(config.find("[machine]\n") + 10, "window=ParleyClass\n");
   WriteFile(root / "machine" / "machine.ini", config);
-  platform::sim::MachineOptions options;
-  options.machineDir = (root / "machine").string();
-  options.mediaDir = (root / "media").string();
-  options.monitor = true;
-  std::string error;
-  machine = platform::sim::SimMachine::Open(options, &error);
-  ASSERT_TRUE(machine) << error;
+  machine = testsupport::OpenMachineIn(root, "xp", /*monitor=*/true);
+  ASSERT_TRUE(machine);
   CQuillonSetupApp application(machine->platform());
   ASSERT_TRUE(application.InitInstance());
   // The start ends with the first page on screen, waiting for the user.
   ASSERT_NE(application.frame()->currentPage(), nullptr);
   EXPECT_TRUE(machine->widgets().IsVisible(application.frame()->currentPage()->hwnd()));
-  std::string launched = ReadFile(root / "machine" / "launched.log");
+  std::string launched = testsupport::LaunchLog(*machine);
   EXPECT_NE(launched.find("close\tclass=ParleyClass"), std::string::npos) << launched;
   std::string events = ReadFile(root / "machine" / "events.log");
   std::vector<std::string> texts;

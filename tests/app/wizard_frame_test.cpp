@@ -1,31 +1,16 @@
 // The main frame walking real pages on a sim machine: clicks on page
 // buttons, replaced pages going away, conditions bound to pages, the
 // hidden run and the installation hook.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/quillon_setup_app.h"
-#include "container/engine_key.h"
-#include "platform/sim/sim_machine.h"
+#include "frame_fixture.h"
 
-namespace fs = std::filesystem;
 using namespace app;
+using app::test::FrameTest;
+using app::test::Terminated;
 
 namespace {
-
-struct Terminated : std::runtime_error {
-  Terminated() : std::runtime_error("terminated") {}
-};
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // A page with the named buttons in a row.
 std::string ButtonPage(const std::string& caption, const std::vector<std::string>& buttons) {
@@ -40,78 +25,26 @@ std::string ButtonPage(const std::string& caption, const std::vector<std::string
   return "[MAINWINDOW]\ncaption=" + caption + "\nwidth=400\nheight=300\n" + info + dados;
 }
 
-class WizardFrameTest : public ::testing::Test {
+// Pages of bare buttons and a script with only the product name: what the
+// frame does by itself, without the standard pages' behaviour.
+class WizardFrameTest : public FrameTest {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("qn-wizard-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    for (const char* page : {"welcome.lcd", "readme.lcd", "ready.lcd"})
-      WriteFile(root / "media" / "theme" / page,
-                ButtonPage(page, {"IDC_BACK", "IDC_NEXT", "IDCANCEL"}));
-    // The licence page lets Next through once the licence is accepted.
-    WriteFile(root / "media" / "theme" / "license.lcd",
-              ButtonPage("license.lcd", {"IDC_BACK", "IDC_NEXT", "IDCANCEL", "IDC_ACCEPTLICENSE"}));
-    WriteFile(root / "media" / "theme" / "progress.lcd", ButtonPage("progress", {"IDCANCEL"}));
-    WriteFile(root / "media" / "theme" / "complete.lcd", ButtonPage("complete", {"IDC_FINISH"}));
-    // Disk-image media: the support files lie on the media, nothing to unpack.
-    fs::create_directories(root / "media" / "DiskImage1");
-  }
-  void TearDown() override {
-    application.reset();
-    machine.reset();
-    fs::remove_all(root);
-  }
+  WizardFrameTest() { appInfo = "[APPINFO]\r\na1=Tallyo Notes\r\n"; }
 
-  void AddScript(const std::string& name, const std::string& plain) {
-    WriteFile(root / "plain.tmp", plain);
-    container::CRijndaelFILE cipher;
-    InitEngineKey(cipher);
-    cipher.EncryptContainer((root / "plain.tmp").string(), (root / "media" / name).string());
-  }
-
-  // Starts the setup with this script text after APPINFO.
+  // Dialogs fall back to message boxes, so `prompts` sees every one.
   CMainFrame& Start(const std::string& script) {
-    AddScript("setup.nsx", "[APPINFO]\r\na1=Tallyo Notes\r\n" + script);
-    AddScript("data.nsx", "");
-    platform::sim::MachineOptions options;
-    options.machineDir = (root / "machine").string();
-    options.mediaDir = (root / "media").string();
-    std::string error;
-    machine = platform::sim::SimMachine::Open(options, &error);
-    if (!machine) throw std::runtime_error(error);
-    machine->process().SetTerminateHook([] { throw Terminated(); });
-    machine->ui().SetPromptAnswerer(
-        [this](const std::string& caption, const std::string& text, unsigned) {
-          prompts.push_back(caption + "|" + text);
-          return std::optional<int>(platform::kIdOk);
-        });
-    application = std::make_unique<CQuillonSetupApp>(machine->platform());
-    if (!application->InitInstance()) throw std::runtime_error("no start");
-    return *application->frame();
+    return FrameTest::Start(script, [this] { machine->widgets().SetDialogAnswerer({}); });
   }
-  CMainFrame& frame() { return *application->frame(); }
-  pages::CImageWindow& Page() {
-    if (!frame().currentPage()) throw std::runtime_error("no page");
-    return *frame().currentPage();
-  }
-  std::string Shown() {
-    pages::CImageWindow& page = Page();
-    return machine->widgets().IsVisible(page.hwnd()) ? page.layoutName() : "(hidden)";
-  }
-  void Click(const std::string& name) {
-    platform::WindowHandle button = Page().WindowByName(name);
-    if (button == platform::kNoWindow) throw std::runtime_error("no " + name);
-    machine->widgets().Click(button);
-  }
-  // Lets posted work and due timers run until `done`.
-  void PumpUntil(const std::function<bool()>& done) { machine->ui().PumpUntil(done); }
 
-  fs::path root;
-  std::unique_ptr<platform::sim::SimMachine> machine;
-  std::unique_ptr<CQuillonSetupApp> application;
-  std::vector<std::string> prompts;
+  void WriteTheme() override {
+    for (const char* page : {"welcome.lcd", "readme.lcd", "ready.lcd"})
+      Theme(page, ButtonPage(page, {"IDC_BACK", "IDC_NEXT", "IDCANCEL"}));
+    // The licence page lets Next through once the licence is accepted.
+    Theme("license.lcd",
+          ButtonPage("license.lcd", {"IDC_BACK", "IDC_NEXT", "IDCANCEL", "IDC_ACCEPTLICENSE"}));
+    Theme("progress.lcd", ButtonPage("progress", {"IDCANCEL"}));
+    Theme("complete.lcd", ButtonPage("complete", {"IDC_FINISH"}));
+  }
 };
 
 const char kFourPages[] =

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "support/host_files.h"
+#include "support/scratch_folder.h"
 #include "test_util.h"
 
 namespace {
 
 using container::CDoubleBuffering;
 using container_test::Pattern;
-using container_test::ScratchDir;
-using container_test::WriteFile;
+using testsupport::ScratchFolder;
+using testsupport::WriteFile;
 
 std::string ErrorOf(const std::function<void()>& f) {
   try {
@@ -47,7 +49,7 @@ std::string ReadAll(const std::string& path, int size, std::vector<int> lengths,
 }
 
 TEST(DoubleBuffering, ContainerPieces) {
-  ScratchDir dir;
+  ScratchFolder dir;
   for (std::size_t size : {0u, 1u, 383u, 384u, 385u, 511u, 512u, 513u, 767u, 768u, 1023u, 1024u,
                            1025u, 1536u, 5000u, 65536u}) {
     const std::string data = Pattern(size, static_cast<unsigned>(size));
@@ -64,7 +66,7 @@ TEST(DoubleBuffering, ContainerPieces) {
 }
 
 TEST(DoubleBuffering, VaryingPieceLengths) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string data = Pattern(10007, 5);
   WriteFile(dir / "in", data);
   EXPECT_EQ(ReadAll(dir / "in", 1024, {1, 512, 7, 384, 511, 300, 2}), data);
@@ -73,7 +75,7 @@ TEST(DoubleBuffering, VaryingPieceLengths) {
 }
 
 TEST(DoubleBuffering, DefaultLengthIsConstructionValue) {
-  ScratchDir dir;
+  ScratchFolder dir;
   WriteFile(dir / "in", Pattern(1000));
   std::ifstream in(dir / "in", std::ios::binary);
   char buffer[1024], piece[512];
@@ -85,7 +87,7 @@ TEST(DoubleBuffering, DefaultLengthIsConstructionValue) {
 }
 
 TEST(DoubleBuffering, ConstructionChecksInOrder) {
-  ScratchDir dir;
+  ScratchFolder dir;
   WriteFile(dir / "in", "abc");
   char buffer[1024];
   std::ifstream closed;
@@ -107,7 +109,7 @@ TEST(DoubleBuffering, ConstructionChecksInOrder) {
 }
 
 TEST(DoubleBuffering, IllegalDataLen) {
-  ScratchDir dir;
+  ScratchFolder dir;
   WriteFile(dir / "in", Pattern(100));
   std::ifstream in(dir / "in", std::ios::binary);
   char buffer[1024], piece[1024];

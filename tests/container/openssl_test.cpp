@@ -8,6 +8,8 @@
 
 #include "container/engine_key.h"
 #include "container/rijndael_file.h"
+#include "support/host_files.h"
+#include "support/scratch_folder.h"
 #include "test_util.h"
 
 namespace {
@@ -15,10 +17,10 @@ namespace {
 using container::CRijndaelFILE;
 using container_test::FastPathGuard;
 using container_test::Pattern;
-using container_test::ReadFile;
-using container_test::ScratchDir;
 using container_test::ToHex;
-using container_test::WriteFile;
+using testsupport::ReadExistingFile;
+using testsupport::ScratchFolder;
+using testsupport::WriteFile;
 
 bool HaveOpenssl() {
   return std::system("openssl version >/dev/null 2>&1") == 0;
@@ -52,38 +54,38 @@ INSTANTIATE_TEST_SUITE_P(Paths, Openssl, ::testing::Values(false, true),
 const std::string kEngineKeyHex = ToHex(".p..ov.#.58061.p");
 
 TEST_P(Openssl, ContainerMadeByOpensslDecrypts) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   for (std::size_t size : {16u, 384u, 400u, 100000u, 3u * 1024 * 1024 + 48}) {
     const std::string plain = Pattern(size, static_cast<unsigned>(size));
     WriteFile(dir / "plain", plain);
     ASSERT_TRUE(RunOpenssl("-aes-128-ecb -nopad -K " + kEngineKeyHex, dir / "plain", dir / "ct"));
-    WriteFile(dir / "setup.nsx", Signature(c) + ReadFile(dir / "ct"));
+    WriteFile(dir / "setup.nsx", Signature(c) + ReadExistingFile(dir / "ct"));
     c.DecryptContainer(dir / "setup.nsx", dir / "setup.inf");
-    EXPECT_TRUE(ReadFile(dir / "setup.inf") == plain) << size;
+    EXPECT_TRUE(ReadExistingFile(dir / "setup.inf") == plain) << size;
   }
 }
 
 TEST_P(Openssl, ContainerDecryptsUnderOpenssl) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   for (std::size_t size : {1u, 16u, 385u, 100001u, 3u * 1024 * 1024 + 7}) {
     const std::string plain = Pattern(size, static_cast<unsigned>(size) + 1);
     WriteFile(dir / "plain", plain);
     c.EncryptContainer(dir / "plain", dir / "c");
-    WriteFile(dir / "ct", ReadFile(dir / "c").substr(32));
+    WriteFile(dir / "ct", ReadExistingFile(dir / "c").substr(32));
     ASSERT_TRUE(RunOpenssl("-d -aes-128-ecb -nopad -K " + kEngineKeyHex, dir / "ct", dir / "back"));
     const std::size_t padded = (size + 15) / 16 * 16;
-    EXPECT_TRUE(ReadFile(dir / "back") == plain + std::string(padded - size, '\0')) << size;
+    EXPECT_TRUE(ReadExistingFile(dir / "back") == plain + std::string(padded - size, '\0')) << size;
   }
 }
 
 // The other key lengths and the chained modes (16-byte block only: openssl
 // has AES, not the wider Rijndael blocks). Full-block CFB is openssl's CFB128.
 TEST_P(Openssl, OtherKeysAndModes) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string iv = Pattern(16, 77);
   const std::string plain = Pattern(5008, 9);  // a multiple of 16: no padding
   WriteFile(dir / "plain", plain);
@@ -100,9 +102,9 @@ TEST_P(Openssl, OtherKeysAndModes) {
       SCOPED_TRACE(args);
       ASSERT_TRUE(RunOpenssl(args, dir / "plain", dir / "ct"));
       c.EncryptContainer(dir / "plain", dir / "c");
-      EXPECT_TRUE(ReadFile(dir / "c") == Signature(c) + ReadFile(dir / "ct"));
+      EXPECT_TRUE(ReadExistingFile(dir / "c") == Signature(c) + ReadExistingFile(dir / "ct"));
       c.DecryptContainer(dir / "c", dir / "back");
-      EXPECT_TRUE(ReadFile(dir / "back") == plain);
+      EXPECT_TRUE(ReadExistingFile(dir / "back") == plain);
     }
   }
 }

@@ -13,7 +13,9 @@
 #include "container/engine_key.h"
 #include "container/sha.h"
 #include "platform/files.h"
+#include "support/host_files.h"
 #include "support/path_only_files.h"
+#include "support/scratch_folder.h"
 #include "test_util.h"
 
 namespace {
@@ -22,10 +24,10 @@ using container::CRijndaelFILE;
 using container_test::FastPathGuard;
 using container_test::FromHex;
 using container_test::Pattern;
-using container_test::ReadFile;
-using container_test::ScratchDir;
 using container_test::ToHex;
-using container_test::WriteFile;
+using testsupport::ReadExistingFile;
+using testsupport::ScratchFolder;
+using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
 constexpr char kEngineSignature[] =
@@ -206,7 +208,7 @@ TEST(KeySignature, AvailableBeforeInitKey) {
 // ------------------------------------------------------ not initialised
 
 TEST(NotInitialized, EveryOperationButInitKeyAndSignature) {
-  ScratchDir dir;
+  ScratchFolder dir;
   WriteFile(dir / "a", "x");
   CRijndaelFILE c;
   const std::string text = "FileCrypt ERROR: Encryption/Decryption Object not Initialized!";
@@ -320,7 +322,7 @@ TEST_P(Modes, NullChainIsZero) {
 // size x block size x mode x padding, plain lengths around the piece and
 // block edges, key data with a zero byte inside.
 TEST_P(Modes, ReferenceContainers) {
-  ScratchDir dir;
+  ScratchFolder dir;
   auto rows = container_test::ReadVectors("containers.txt");
   ASSERT_EQ(rows.size(), 81u);
   for (const auto& row : rows) {
@@ -336,10 +338,10 @@ TEST_P(Modes, ReferenceContainers) {
               pad);
     WriteFile(dir / "plain", plain);
     c.EncryptContainer(dir / "plain", dir / "made");
-    EXPECT_EQ(ToHex(ReadFile(dir / "made")), ToHex(container));
+    EXPECT_EQ(ToHex(ReadExistingFile(dir / "made")), ToHex(container));
     WriteFile(dir / "given", container);
     c.DecryptContainer(dir / "given", dir / "back");
-    const std::string back = ReadFile(dir / "back");
+    const std::string back = ReadExistingFile(dir / "back");
     ASSERT_EQ(back.size(), container.size() - 32);
     EXPECT_EQ(back.substr(0, plain.size()), plain);
     // The padding stays: zeros, blanks or the count.
@@ -350,7 +352,7 @@ TEST_P(Modes, ReferenceContainers) {
 }
 
 TEST_P(Modes, EngineKeyRoundTrips) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   for (std::size_t size :
@@ -360,15 +362,15 @@ TEST_P(Modes, EngineKeyRoundTrips) {
     c.EncryptContainer(dir / "setup.inf", dir / "setup.nsx");
     const std::size_t padded = (size + 15) / 16 * 16;
     EXPECT_EQ(fs::file_size(dir / "setup.nsx"), 32 + padded) << size;
-    EXPECT_EQ(ToHex(ReadFile(dir / "setup.nsx").substr(0, 32)), kEngineSignature);
+    EXPECT_EQ(ToHex(ReadExistingFile(dir / "setup.nsx").substr(0, 32)), kEngineSignature);
     c.DecryptContainer(dir / "setup.nsx", dir / "out.inf");
     // The plain file followed by zeros up to the next multiple of 16.
-    EXPECT_EQ(ReadFile(dir / "out.inf"), plain + std::string(padded - size, '\0')) << size;
+    EXPECT_EQ(ReadExistingFile(dir / "out.inf"), plain + std::string(padded - size, '\0')) << size;
   }
 }
 
 TEST_P(Modes, PaddingModes) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const char chain[16] = {};
   for (int pad : {0, 1, 2}) {
     for (std::size_t size : {5u, 16u, 384u + 5u, 384u + 32u, 384u}) {
@@ -378,7 +380,7 @@ TEST_P(Modes, PaddingModes) {
       WriteFile(dir / "p", plain);
       c.EncryptContainer(dir / "p", dir / "c");
       c.DecryptContainer(dir / "c", dir / "b");
-      const std::string back = ReadFile(dir / "b");
+      const std::string back = ReadExistingFile(dir / "b");
       const std::size_t added = (16 - size % 16) % 16;
       ASSERT_EQ(back.size(), size + added) << pad << " " << size;
       const char value = pad == 0 ? '\0' : pad == 1 ? ' ' : static_cast<char>(added);
@@ -390,7 +392,7 @@ TEST_P(Modes, PaddingModes) {
 TEST_P(Modes, ChainedModesAcrossPieces) {
   // A container of many pieces equals EncryptData of the whole padded file
   // in one call: the chain runs on from piece to piece.
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string chain = Pattern(32, 11);
   for (int mode : {1, 2}) {
     for (int block : {16, 24, 32}) {
@@ -403,15 +405,16 @@ TEST_P(Modes, ChainedModesAcrossPieces) {
       const std::size_t added = (block - plain.size() % block) % block;
       padded += std::string(added, static_cast<char>(added));
       c.RestartChain();
-      EXPECT_EQ(ReadFile(dir / "c"), Signature(c) + EncryptData(c, padded)) << mode << block;
+      EXPECT_EQ(ReadExistingFile(dir / "c"), Signature(c) + EncryptData(c, padded))
+          << mode << block;
       c.DecryptContainer(dir / "c", dir / "b");
-      EXPECT_EQ(ReadFile(dir / "b"), padded);
+      EXPECT_EQ(ReadExistingFile(dir / "b"), padded);
     }
   }
 }
 
 TEST(Container, SignatureOnlyGivesEmptyFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   WriteFile(dir / "c", FromHex(kEngineSignature));
@@ -422,7 +425,7 @@ TEST(Container, SignatureOnlyGivesEmptyFile) {
 }
 
 TEST(Container, WrongSignatureLeavesEmptyPlainFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   std::string good = FromHex(kEngineSignature) + Pattern(64);
@@ -439,7 +442,7 @@ TEST(Container, WrongSignatureLeavesEmptyPlainFile) {
 }
 
 TEST(Container, ShortFileRefused) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   const std::string sig = FromHex(kEngineSignature);
@@ -452,7 +455,7 @@ TEST(Container, ShortFileRefused) {
 }
 
 TEST(Container, WrongKeyRefused) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE maker;
   InitEngineKey(maker);
   WriteFile(dir / "p", Pattern(500));
@@ -474,18 +477,18 @@ TEST(Container, WrongKeyRefused) {
 }
 
 TEST(Container, RaggedTailAfterWholePieces) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   const std::string body = Pattern(401, 8);
   WriteFile(dir / "c", FromHex(kEngineSignature) + body);
   EXPECT_EQ(ErrorOf([&] { c.DecryptContainer(dir / "c", dir / "p"); }), "Illegal Block Size!");
   // The first 384 bytes were decrypted and written before the failure.
-  EXPECT_EQ(ReadFile(dir / "p"), DecryptData(c, body.substr(0, 384)));
+  EXPECT_EQ(ReadExistingFile(dir / "p"), DecryptData(c, body.substr(0, 384)));
 }
 
 TEST(Container, RaggedTailInFirstPiece) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   WriteFile(dir / "c", FromHex(kEngineSignature) + Pattern(33, 8));
@@ -497,12 +500,12 @@ TEST(Container, TruncatedOrDamagedNeverPasses) {
   // Every cut that is not on a block edge fails; so does any change to the
   // signature. (A cut exactly on a block edge cannot be seen: the format
   // records no length.)
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   WriteFile(dir / "p", Pattern(500, 2));
   c.EncryptContainer(dir / "p", dir / "c");
-  const std::string whole = ReadFile(dir / "c");  // 32 + 512 bytes
+  const std::string whole = ReadExistingFile(dir / "c");  // 32 + 512 bytes
   for (std::size_t len = 0; len < whole.size(); ++len) {
     if (len > 80 && len < 400) len = 400;  // the start, and the piece edge at 32 + 384
     if (len >= 32 && (len - 32) % 16 == 0) continue;
@@ -512,7 +515,7 @@ TEST(Container, TruncatedOrDamagedNeverPasses) {
 }
 
 TEST(Container, SamePathFailsBeforeOpening) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   const std::string missing = dir / "missing.nsx";
@@ -525,7 +528,7 @@ TEST(Container, SamePathFailsBeforeOpening) {
   WriteFile(existing, "keep me");
   EXPECT_THROW(c.EncryptContainer(existing, existing), std::runtime_error);
   EXPECT_THROW(c.DecryptContainer(existing, existing), std::runtime_error);
-  EXPECT_EQ(ReadFile(existing), "keep me");
+  EXPECT_EQ(ReadExistingFile(existing), "keep me");
   // The comparison is of the strings: another spelling of the same file is
   // not caught here.
   const std::string other = (dir.path() / "." / "setup.inf").string();
@@ -533,7 +536,7 @@ TEST(Container, SamePathFailsBeforeOpening) {
 }
 
 TEST(Container, OpenFailures) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   const std::string missing = dir / "nope.nsx";
@@ -551,7 +554,7 @@ TEST(Container, OpenFailures) {
 }
 
 TEST(Container, EachOperationRestartsTheChain) {
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   const std::string chain = Pattern(16, 3);
   c.InitKey("cbc", 3, chain.data(), 16, 16, 1, 0);
@@ -560,10 +563,10 @@ TEST(Container, EachOperationRestartsTheChain) {
   char junk[32] = {};
   c.EncryptData(junk, junk, 32);  // moves the running chain
   c.EncryptContainer(dir / "p", dir / "c2");
-  EXPECT_EQ(ReadFile(dir / "c1"), ReadFile(dir / "c2"));
+  EXPECT_EQ(ReadExistingFile(dir / "c1"), ReadExistingFile(dir / "c2"));
   c.EncryptData(junk, junk, 32);
   c.DecryptContainer(dir / "c1", dir / "b");
-  EXPECT_EQ(ReadFile(dir / "b").substr(0, 100), Pattern(100));
+  EXPECT_EQ(ReadExistingFile(dir / "b").substr(0, 100), Pattern(100));
 }
 
 // A Files service that maps "Q:\<name>" into the scratch folder, as the sim
@@ -585,7 +588,7 @@ class MappedFiles : public testsupport::PathOnlyFiles {
 };
 
 TEST(Container, PathsGoThroughFiles) {
-  ScratchDir dir;
+  ScratchFolder dir;
   MappedFiles files(dir.path().string());
   CRijndaelFILE c(&files);
   InitEngineKey(c);
@@ -594,7 +597,7 @@ TEST(Container, PathsGoThroughFiles) {
   EXPECT_EQ(files.calls, 2);
   EXPECT_EQ(fs::file_size(dir / "setup.nsx"), 48u);
   c.DecryptContainer("Q:\\setup.nsx", "Q:\\run.inf");
-  EXPECT_EQ(ReadFile(dir / "run.inf"), std::string("[APPINFO]\r\n") + std::string(5, '\0'));
+  EXPECT_EQ(ReadExistingFile(dir / "run.inf"), std::string("[APPINFO]\r\n") + std::string(5, '\0'));
   // Messages carry the paths as the caller gave them.
   EXPECT_EQ(ErrorOf([&] { c.DecryptContainer("Q:\\data.nsx", "Q:\\data.inf"); }),
             "FileCrypt ERROR: Cannot open File Q:\\data.nsx!");
@@ -611,14 +614,14 @@ TEST(Container, PathsGoThroughFiles) {
 TEST(Container, LargeFileStreams) {
   // 20 MB through the container; the object holds only its fixed buffers
   // (it has no other storage; this checks the result).
-  ScratchDir dir;
+  ScratchFolder dir;
   CRijndaelFILE c;
   InitEngineKey(c);
   const std::string plain = Pattern(20 * 1024 * 1024 + 5, 21);
   WriteFile(dir / "p", plain);
   c.EncryptContainer(dir / "p", dir / "c");
   c.DecryptContainer(dir / "c", dir / "b");
-  const std::string back = ReadFile(dir / "b");
+  const std::string back = ReadExistingFile(dir / "b");
   EXPECT_EQ(back.size(), plain.size() + 11);
   EXPECT_TRUE(back.compare(0, plain.size(), plain) == 0);
   static_assert(sizeof(CRijndaelFILE) < 4096, "fixed buffers only");

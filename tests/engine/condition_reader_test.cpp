@@ -4,7 +4,8 @@
 
 #include "condition_test_support.h"
 #include "engine/conditions.h"
-#include "engine_test_support.h"
+#include "support/log_lines.h"
+#include "support/scratch_machine.h"
 
 using engine::ConditionActionKey;
 using engine::ReadConditions;
@@ -12,7 +13,7 @@ using engine::ReadConditions;
 namespace {
 
 TEST(ConditionReader, ReadsEveryField) {
-  enginetest::SimFixture sim;
+  testsupport::ScratchMachine sim;
   ASSERT_TRUE(sim.ok());
   const std::string script = sim.Media("conditions.inf");
   engine::ConditionTable table = ReadConditions(sim.platform().profile, script);
@@ -31,7 +32,7 @@ TEST(ConditionReader, ReadsEveryField) {
 }
 
 TEST(ConditionReader, ReadScriptDrivesTheWizard) {
-  enginetest::SimFixture sim;
+  testsupport::ScratchMachine sim;
   ASSERT_TRUE(sim.ok());
   engine::ConditionTable table =
       ReadConditions(sim.platform().profile, sim.Media("conditions.inf"));
@@ -54,9 +55,9 @@ TEST(ConditionReader, ReadScriptDrivesTheWizard) {
 }
 
 TEST(ConditionReader, TableStopsAtThirtyAndSaysSo) {
-  enginetest::SimFixture sim;
+  testsupport::ScratchMachine sim;
   ASSERT_TRUE(sim.ok());
-  enginetest::LogLines log;
+  testsupport::LogLines log;
   engine::ConditionTable table = ReadConditions(
       sim.platform().profile, sim.Media("conditions_over_30_records.inf"), log.logger());
   ASSERT_EQ(table.size(), 30u);
@@ -75,7 +76,7 @@ TEST(ConditionReader, ActionKeysAreAmbiguous) {
   EXPECT_EQ(ConditionActionKey(1, 10), "110");
   EXPECT_EQ(ConditionActionKey(11, 0), "110");
   EXPECT_EQ(ConditionActionKey(0, 0), "00");
-  enginetest::SimFixture sim;
+  testsupport::ScratchMachine sim;
   ASSERT_TRUE(sim.ok());
   engine::ConditionTable table =
       ReadConditions(sim.platform().profile, sim.Media("conditions_shared_action_keys.inf"));
@@ -89,9 +90,9 @@ TEST(ConditionReader, ActionKeysAreAmbiguous) {
 }
 
 TEST(ConditionReader, HostileCountsAreBounded) {
-  enginetest::SimFixture sim;
+  testsupport::ScratchMachine sim;
   ASSERT_TRUE(sim.ok());
-  enginetest::LogLines log;
+  testsupport::LogLines log;
   engine::ConditionTable table = ReadConditions(
       sim.platform().profile, sim.Media("conditions_hostile_counts.inf"), log.logger());
   ASSERT_EQ(table.size(), 2u);
@@ -104,7 +105,7 @@ TEST(ConditionReader, HostileCountsAreBounded) {
 }
 
 TEST(ConditionReader, MissingZeroOrNegativeTotalMeansNone) {
-  enginetest::SimFixture sim;
+  testsupport::ScratchMachine sim;
   ASSERT_TRUE(sim.ok());
   auto& profile = sim.platform().profile;
   EXPECT_TRUE(ReadConditions(profile, sim.Media("conditions_negative_total.inf")).empty());

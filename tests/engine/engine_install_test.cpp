@@ -227,8 +227,7 @@ TEST(EngineInstall, OptionsSetAttributesKeepExistingAndPermanent) {
   const auto logged = s.LogLinesOf("FILE");
   EXPECT_TRUE(Contains(logged, s.InstallDir() + "keep.txt"));  // skipped copies are logged
   EXPECT_FALSE(Contains(logged, s.InstallDir() + "perm.txt"));
-  std::ifstream in(s.machine().folder() + "/launched.log");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string all = testsupport::LaunchLog(s.machine());
   EXPECT_NE(all.find("regsvr32.exe"), std::string::npos) << all;
   EXPECT_NE(all.find("reg.dll"), std::string::npos);
 }
@@ -372,8 +371,7 @@ TEST(EngineInstall, FontsAreRegisteredAndRecorded) {
   EXPECT_EQ(
       s.platform().registry.GetString(RegRoot::kLocalMachine, engine::kFontsKey, "tallyo.ttf"),
       "tallyo.ttf");
-  std::ifstream in(s.machine().folder() + "/launched.log");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string all = testsupport::LaunchLog(s.machine());
   EXPECT_NE(all.find("font\tadd=" + font), std::string::npos) << all;
   EXPECT_NE(all.find("font\tchanged"), std::string::npos);
 }

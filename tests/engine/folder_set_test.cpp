@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/macros.h"
-#include "engine_test_support.h"
 #include "platform/sim/machine_profiles.h"
+#include "support/log_lines.h"
+#include "support/scratch_machine.h"
 
 using engine::FolderLoadReport;
 using engine::FolderSet;
@@ -16,7 +17,7 @@ namespace {
 const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
 TEST(FolderSet, XpAllUsers) {
-  enginetest::SimFixture sim("xp");
+  testsupport::ScratchMachine sim("xp");
   ASSERT_TRUE(sim.ok());
   FolderLoadReport report;
   FolderSet f = LoadMachineFolders(sim.platform(), true, &report);
@@ -50,7 +51,7 @@ TEST(FolderSet, XpAllUsers) {
 }
 
 TEST(FolderSet, XpPerUser) {
-  enginetest::SimFixture sim("xp");
+  testsupport::ScratchMachine sim("xp");
   ASSERT_TRUE(sim.ok());
   FolderSet f = LoadMachineFolders(sim.platform(), false, nullptr);
   const std::string home = "C:\\Documents and Settings\\Alice";
@@ -65,9 +66,9 @@ TEST(FolderSet, XpPerUser) {
 }
 
 TEST(FolderSet, SystemWithoutAllUsersFoldersFallsBackToTheUsersOwn) {
-  enginetest::SimFixture sim("98");
+  testsupport::ScratchMachine sim("98");
   ASSERT_TRUE(sim.ok());
-  enginetest::LogLines log;
+  testsupport::LogLines log;
   FolderSet f = LoadMachineFolders(sim.platform(), true, nullptr, log.logger());
   EXPECT_EQ(f.programsMenu, "C:\\WINDOWS\\Start Menu\\Programs");
   EXPECT_EQ(f.desktop, "C:\\WINDOWS\\Desktop");
@@ -82,7 +83,7 @@ TEST(FolderSet, SystemWithoutAllUsersFoldersFallsBackToTheUsersOwn) {
 }
 
 TEST(FolderSet, ProgramFilesFromTheEnvironmentThenNowhere) {
-  enginetest::SimFixture sim("2000");
+  testsupport::ScratchMachine sim("2000");
   ASSERT_TRUE(sim.ok());
   auto& p = sim.platform();
   ASSERT_EQ(p.registry.DeleteValue(RegRoot::kLocalMachine, kCurrentVersion, "ProgramFilesDir"),
@@ -96,7 +97,7 @@ TEST(FolderSet, ProgramFilesFromTheEnvironmentThenNowhere) {
   EXPECT_EQ(f.commonFiles, "C:\\Program Files\\Common Files");
 
   ASSERT_TRUE(p.system.SetEnvironment("PROGRAMFILES", ""));
-  enginetest::LogLines log;
+  testsupport::LogLines log;
   f = LoadMachineFolders(p, true, &report, log.logger());
   EXPECT_TRUE(report.noProgramFilesRegistryValue);
   EXPECT_TRUE(report.noProgramFiles);
@@ -105,13 +106,13 @@ TEST(FolderSet, ProgramFilesFromTheEnvironmentThenNowhere) {
 }
 
 TEST(FolderSet, OverlongRegistryValueIsCutAndReported) {
-  enginetest::SimFixture sim("xp");
+  testsupport::ScratchMachine sim("xp");
   ASSERT_TRUE(sim.ok());
   auto& p = sim.platform();
   ASSERT_EQ(p.registry.SetString(RegRoot::kLocalMachine, kCurrentVersion, "CommonFilesDir",
                                  "C:\\" + std::string(400, 'x')),
             platform::kRegOk);
-  enginetest::LogLines log;
+  testsupport::LogLines log;
   FolderSet f = LoadMachineFolders(p, true, nullptr, log.logger());
   EXPECT_EQ(f.commonFiles.size(), engine::kMaxValueLength);
   ASSERT_EQ(log.lines.size(), 1u);
@@ -119,7 +120,7 @@ TEST(FolderSet, OverlongRegistryValueIsCutAndReported) {
 }
 
 TEST(FolderSet, SetupFolderBelowTheDriveRoot) {
-  enginetest::SimFixture sim("xp");
+  testsupport::ScratchMachine sim("xp");
   ASSERT_TRUE(sim.ok());
   auto& p = sim.platform();
   ASSERT_TRUE(p.files.MakeDirectory("D:\\Setup"));
@@ -139,7 +140,7 @@ TEST(FolderSet, DriveHelpers) {
 
 TEST(FolderSet, EveryShippedMachineExpandsTheSystemFolders) {
   for (const std::string& name : platform::sim::MachineProfileNames()) {
-    enginetest::SimFixture sim(name);
+    testsupport::ScratchMachine sim(name);
     ASSERT_TRUE(sim.ok()) << name;
     FolderSet f = LoadMachineFolders(sim.platform(), true, nullptr);
     engine::ScriptVariables none;

@@ -4,13 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +17,7 @@
 #include "engine/folder_path.h"
 #include "engine/uninstall_registration.h"
 #include "platform/sim/sim_machine.h"
+#include "support/host_files.h"
 #include "support/scratch_machine.h"
 
 namespace enginetest {
@@ -54,9 +52,8 @@ class InstallScenario {
   static constexpr const char* kProductCode = "{5A0C1E22-0000-4000-8000-000000000001}";
   static constexpr const char* kRunFolderName = "qn101500";
 
-  explicit InstallScenario(const std::string& profile = "xp") {
-    machine_ = testsupport::OpenScratchMachine("qn-install", profile, &root_);
-    if (!machine_) return;
+  explicit InstallScenario(const std::string& profile = "xp") : scratch_(profile) {
+    if (!scratch_.ok()) return;
     state.folders = engine::LoadMachineFolders(platform(), true, nullptr);
     state.folders.productName = "Test Product";
     state.folders.productCode = kProductCode;
@@ -69,16 +66,12 @@ class InstallScenario {
     state.features = &features;
     engine::CreateFolderPath(platform().files, RunFolder());
   }
-  ~InstallScenario() {
-    engine_.reset();  // it holds the machine's services
-    machine_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  ~InstallScenario() { engine_.reset(); }  // it holds the machine's services
 
-  platform::Platform& platform() { return machine_->platform(); }
-  platform::sim::SimMachine& machine() { return *machine_; }
-  std::filesystem::path mediaDir() const { return root_ / "media"; }
-  std::filesystem::path root() const { return root_; }
+  platform::Platform& platform() { return scratch_.platform(); }
+  platform::sim::SimMachine& machine() { return scratch_.machine(); }
+  std::filesystem::path mediaDir() const { return scratch_.mediaFolder(); }
+  std::filesystem::path root() const { return scratch_.root(); }
   std::string RunFolder() const {
     return state.folders.tempFolder + std::string(kRunFolderName) + "\\";
   }
@@ -90,14 +83,10 @@ class InstallScenario {
   void WriteFile(const std::string& path, const std::string& content) {
     const size_t slash = path.rfind('\\');
     engine::CreateFolderPath(platform().files, path.substr(0, slash));
-    std::ofstream out(platform().files.NativePath(path), std::ios::binary | std::ios::trunc);
-    out << content;
+    testsupport::WriteFile(platform().files.NativePath(path), content);
   }
   std::string ReadFile(const std::string& path) {
-    std::ifstream in(platform().files.NativePath(path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadFile(platform().files.NativePath(path));
   }
   bool Exists(const std::string& path) { return platform().files.Exists(path); }
 
@@ -166,8 +155,7 @@ class InstallScenario {
   std::vector<std::string> events;
 
  private:
-  std::filesystem::path root_;
-  std::unique_ptr<platform::sim::SimMachine> machine_;
+  testsupport::ScratchMachine scratch_;
   std::unique_ptr<engine::CQNEngine> engine_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_test_support.h"
+#include "support/log_lines.h"
 
 using engine::FolderSet;
 using engine::MacroExpander;
@@ -133,7 +133,7 @@ TEST_F(Macros, VariablesAfterTokensInTableOrder) {
 }
 
 TEST_F(Macros, VariableTableHoldsFifty) {
-  enginetest::LogLines log;
+  testsupport::LogLines log;
   for (int i = 0; i < 50; ++i)
     EXPECT_TRUE(
         variables.Add({"<V" + std::to_string(i) + ">", "", std::to_string(i)}, log.logger()));

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "engine_test_support.h"
 #include "platform/sim/machine_profiles.h"
+#include "support/scratch_machine.h"
 
 using engine::OsMaskMatches;
 using engine::OsNameFor;
@@ -26,7 +26,7 @@ const std::map<std::string, int> kBit = {
 TEST(OsName, EveryShippedMachine) {
   ASSERT_EQ(platform::sim::MachineProfileNames().size(), kExpectedNames.size());
   for (const std::string& profile : platform::sim::MachineProfileNames()) {
-    enginetest::SimFixture sim(profile);
+    testsupport::ScratchMachine sim(profile);
     ASSERT_TRUE(sim.ok());
     EXPECT_EQ(OsNameFor(sim.platform().system.Version()), kExpectedNames.at(profile)) << profile;
   }
@@ -44,7 +44,7 @@ TEST(OsName, BuildBoundaryAndUnknownSystems) {
 
 TEST(OsMask, NineBitsAcrossEveryShippedMachine) {
   for (const auto& [profile, name] : kExpectedNames) {
-    enginetest::SimFixture sim(profile);
+    testsupport::ScratchMachine sim(profile);
     ASSERT_TRUE(sim.ok());
     const std::string os = OsNameFor(sim.platform().system.Version());
     ASSERT_EQ(os, name);

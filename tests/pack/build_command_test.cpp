@@ -9,13 +9,14 @@
 #include "container/rijndael_file.h"
 #include "pack_test_util.h"
 #include "package_file_list.h"
+#include "support/host_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using packtest::Quote;
-using packtest::ReadFile;
 using packtest::ScratchDir;
+using testsupport::ReadExistingFile;
 
 const fs::path kDemo = fs::path(QN_SOURCE_DIR) / "examples" / "demo";
 
@@ -28,7 +29,7 @@ std::string DecryptRaw(const fs::path& container, const fs::path& plain) {
   container::CRijndaelFILE cipher;
   InitEngineKey(cipher);
   cipher.DecryptContainer(container.string(), plain.string());
-  return ReadFile(plain);
+  return ReadExistingFile(plain);
 }
 
 std::string Decrypt(const fs::path& container, const fs::path& plain) {
@@ -38,7 +39,7 @@ std::string Decrypt(const fs::path& container, const fs::path& plain) {
 }
 
 std::vector<pack::FileListRecord> DemoRecords() {
-  return pack::ParseFileList(ReadFile(kDemo / "data.inf")).records;
+  return pack::ParseFileList(ReadExistingFile(kDemo / "data.inf")).records;
 }
 
 fs::path SourceOf(const pack::FileListRecord& record) {
@@ -67,9 +68,10 @@ class DemoBuild : public ::testing::Test {
     EXPECT_NE(setup.find("CURRENTBUILD=" + current_build + "\r\n"), std::string::npos) << setup;
     EXPECT_NE(setup.find("\r\n4=" + packed_support + "\r\n"), std::string::npos);
     EXPECT_NE(setup.find("a1=Tallyo Notes\r\n"), std::string::npos);
-    EXPECT_EQ(Decrypt(media / "data.nsx", dir_ / "data.inf"), ReadFile(kDemo / "data.inf"));
-    EXPECT_EQ(ReadFile(media / "theme" / "welcome.lcd"), ReadFile(kDemo / "theme" / "welcome.lcd"));
-    EXPECT_EQ(ReadFile(media / "language.lan"), ReadFile(kDemo / "language.lan"));
+    EXPECT_EQ(Decrypt(media / "data.nsx", dir_ / "data.inf"), ReadExistingFile(kDemo / "data.inf"));
+    EXPECT_EQ(ReadExistingFile(media / "theme" / "welcome.lcd"),
+              ReadExistingFile(kDemo / "theme" / "welcome.lcd"));
+    EXPECT_EQ(ReadExistingFile(media / "language.lan"), ReadExistingFile(kDemo / "language.lan"));
     // Nothing of the build's own scratch stays behind.
     for (const auto& name : packtest::ListFiles(dir_.path()))
       EXPECT_EQ(name.find(".building-"), std::string::npos) << name;
@@ -89,11 +91,13 @@ TEST_F(DemoBuild, SingleLayoutPacksIndexedMembersAndSupportFiles) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::string member = "F" + std::to_string(i) + "_" + records[i].file_name;
     expected.push_back(member);
-    EXPECT_EQ(ReadFile(dir_ / "x" / member), ReadFile(SourceOf(records[i]))) << member;
+    EXPECT_EQ(ReadExistingFile(dir_ / "x" / member), ReadExistingFile(SourceOf(records[i])))
+        << member;
   }
   for (const auto& name : packtest::ListFiles(kDemo / "support")) {
     expected.push_back(name);
-    EXPECT_EQ(ReadFile(dir_ / "x" / name), ReadFile(kDemo / "support" / name)) << name;
+    EXPECT_EQ(ReadExistingFile(dir_ / "x" / name), ReadExistingFile(kDemo / "support" / name))
+        << name;
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(packtest::ListFiles(dir_ / "x"), expected);
@@ -104,7 +108,7 @@ TEST_F(DemoBuild, StoredCompressionStillExtracts) {
   const fs::path media = BuildLayout("--compression none");
   const auto run = packtest::Run("cabextract -q -t " + Quote(media / "file1.cab"));
   EXPECT_EQ(run.status, 0) << run.output;
-  const std::string cab = ReadFile(media / "file1.cab");
+  const std::string cab = ReadExistingFile(media / "file1.cab");
   EXPECT_EQ(cab[36 + 6], 0) << "folder compression type";
 }
 
@@ -117,7 +121,8 @@ TEST_F(DemoBuild, DiskImageLayoutCopiesIndexedFiles) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::string member = "F" + std::to_string(i) + "_" + records[i].file_name;
     expected.push_back(member);
-    EXPECT_EQ(ReadFile(media / "DiskImage1" / member), ReadFile(SourceOf(records[i])));
+    EXPECT_EQ(ReadExistingFile(media / "DiskImage1" / member),
+              ReadExistingFile(SourceOf(records[i])));
     EXPECT_EQ(fs::last_write_time(media / "DiskImage1" / member),
               fs::last_write_time(SourceOf(records[i])));
   }
@@ -138,7 +143,7 @@ TEST_F(DemoBuild, SplitLayoutWritesAContinuedSetWithPlainNames) {
   std::vector<std::string> expected;
   for (const auto& record : DemoRecords()) {
     expected.push_back(record.file_name);
-    EXPECT_EQ(ReadFile(dir_ / "x" / record.file_name), ReadFile(SourceOf(record)));
+    EXPECT_EQ(ReadExistingFile(dir_ / "x" / record.file_name), ReadExistingFile(SourceOf(record)));
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(packtest::ListFiles(dir_ / "x"), expected);
@@ -153,12 +158,13 @@ class BrokenPackage : public ::testing::Test {
   fs::path out_ = dir_ / "out";
 
   void SetUp() override {
-    packtest::WriteFile(src_ / "setup.inf", "[APPINFO]\r\na1=Broken\r\n");
-    packtest::WriteFile(src_ / "theme" / "welcome.lcd", "[INFO]\r\nTOTAL=0\r\n");
-    packtest::WriteFile(src_ / "files" / "a.txt", "a");
-    packtest::WriteFile(src_ / "data.inf",
-                        "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n"
-                        "files\\missing.dll\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
+    testsupport::WriteFile(src_ / "setup.inf", "[APPINFO]\r\na1=Broken\r\n");
+    testsupport::WriteFile(src_ / "theme" / "welcome.lcd", "[INFO]\r\nTOTAL=0\r\n");
+    testsupport::WriteFile(src_ / "files" / "a.txt", "a");
+    testsupport::WriteFile(
+        src_ / "data.inf",
+        "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n"
+        "files\\missing.dll\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
   }
 
   packtest::RunResult BuildIt(const std::string& options = "") {
@@ -195,17 +201,17 @@ TEST_F(BrokenPackage, BadOptionsAreRefusedWithUsage) {
 }
 
 TEST_F(BrokenPackage, UnwritableOutputIsRefused) {
-  packtest::WriteFile(src_ / "data.inf",
-                      "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
+  testsupport::WriteFile(src_ / "data.inf",
+                         "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
   // A file where OUT's parent folder should be stops any user, root included.
-  packtest::WriteFile(dir_ / "plainfile", "x");
+  testsupport::WriteFile(dir_ / "plainfile", "x");
   auto run = Build(Quote(src_) + " " + Quote(dir_ / "plainfile" / "media"));
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("plainfile"), std::string::npos) << run.output;
   // OUT itself a file: not media, never replaced.
   run = Build(Quote(src_) + " " + Quote(dir_ / "plainfile"));
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_EQ(ReadFile(dir_ / "plainfile"), "x");
+  EXPECT_EQ(ReadExistingFile(dir_ / "plainfile"), "x");
 
   fs::create_directories(dir_ / "locked");
   fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
@@ -216,12 +222,12 @@ TEST_F(BrokenPackage, UnwritableOutputIsRefused) {
 }
 
 TEST_F(BrokenPackage, ExistingFolderThatIsNotMediaIsKept) {
-  packtest::WriteFile(src_ / "data.inf",
-                      "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
-  packtest::WriteFile(out_ / "precious.txt", "keep me");
+  testsupport::WriteFile(src_ / "data.inf",
+                         "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
+  testsupport::WriteFile(out_ / "precious.txt", "keep me");
   const auto run = BuildIt();
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_EQ(ReadFile(out_ / "precious.txt"), "keep me");
+  EXPECT_EQ(ReadExistingFile(out_ / "precious.txt"), "keep me");
   // Media from an earlier build is replaced.
   fs::remove(out_ / "precious.txt");
   EXPECT_EQ(BuildIt().status, 0);
@@ -242,7 +248,7 @@ TEST_F(BrokenPackage, MalformedRecordsAndEscapingPathsAreRefused) {
       {"C:\\work\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n", "absolute"},
   };
   for (const auto& c : cases) {
-    packtest::WriteFile(src_ / "data.inf", c.data);
+    testsupport::WriteFile(src_ / "data.inf", c.data);
     const auto run = BuildIt();
     EXPECT_EQ(run.status, 1) << c.data;
     EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
@@ -250,13 +256,13 @@ TEST_F(BrokenPackage, MalformedRecordsAndEscapingPathsAreRefused) {
 }
 
 TEST_F(BrokenPackage, EncryptedPayloadNeedsThePasswordAndTheSingleLayout) {
-  packtest::WriteFile(src_ / "data.inf",
-                      "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
+  testsupport::WriteFile(src_ / "data.inf",
+                         "files\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n");
   auto run = BuildIt("--encrypt-payload");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("PASSWORD"), std::string::npos) << run.output;
 
-  packtest::WriteFile(src_ / "setup.inf", "[APPINFO]\r\na1=Locked\r\n[PASSWORD]\r\na1=Yes\r\n");
+  testsupport::WriteFile(src_ / "setup.inf", "[APPINFO]\r\na1=Locked\r\n[PASSWORD]\r\na1=Yes\r\n");
   run = BuildIt("--encrypt-payload --layout split");
   EXPECT_EQ(run.status, 1) << run.output;
   run = BuildIt("--encrypt-payload");
@@ -265,11 +271,11 @@ TEST_F(BrokenPackage, EncryptedPayloadNeedsThePasswordAndTheSingleLayout) {
   const std::string cab = DecryptRaw(out_ / "file1.tar", dir_ / "file1.cab");
   EXPECT_EQ(cab.substr(0, 4), "MSCF");
   if (packtest::HaveTool("cabextract")) {
-    packtest::WriteFile(dir_ / "plain.cab", cab);
+    testsupport::WriteFile(dir_ / "plain.cab", cab);
     const auto list =
         packtest::Run("cabextract -q -d " + Quote(dir_ / "x") + " " + Quote(dir_ / "plain.cab"));
     EXPECT_EQ(list.status, 0) << list.output;
-    EXPECT_EQ(ReadFile(dir_ / "x" / "F0_a.txt"), "a");
+    EXPECT_EQ(ReadExistingFile(dir_ / "x" / "F0_a.txt"), "a");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "cab_write_format.h"
 #include "pack_error.h"
 #include "pack_test_util.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class CabWriterTest : public ::testing::TestWithParam<pack::CabCompression> {
       for (std::size_t at : new_folder_before)
         if (at == i) writer.NewFolder();
       const fs::path source = dir_ / "src" / ("m" + std::to_string(i));
-      packtest::WriteFile(source, members[i].bytes);
+      testsupport::WriteFile(source, members[i].bytes);
       writer.AddFile(source, members[i].name, pack::StampOfFile(source));
     }
     return writer.Finish();
@@ -91,7 +92,7 @@ class CabWriterTest : public ::testing::TestWithParam<pack::CabCompression> {
     EXPECT_EQ(packtest::ListFiles(out), expected);
     for (const auto& m : members) {
       if (!fs::exists(out / m.name)) continue;
-      EXPECT_TRUE(packtest::ReadFile(out / m.name) == m.bytes) << m.name << " differs";
+      EXPECT_TRUE(testsupport::ReadExistingFile(out / m.name) == m.bytes) << m.name << " differs";
     }
   }
 };
@@ -126,7 +127,7 @@ TEST_P(CabWriterTest, SeveralFoldersRoundTrip) {
   const auto members = BlockEdgeMembers();
   const auto cabs = Pack(members, 0, {2, 5, 7});
   ASSERT_EQ(cabs.size(), 1u);
-  const std::string bytes = packtest::ReadFile(cabs[0]);
+  const std::string bytes = testsupport::ReadExistingFile(cabs[0]);
   EXPECT_EQ(U16(bytes, 26), 4u) << "folder count";
   ExpectExtractsIdentically(cabs[0], members);
   ExpectGcabExtractsIdentically(cabs[0], members);
@@ -155,7 +156,7 @@ TEST_P(CabWriterTest, SplitSetWithAFileSpanningThreeCabinets) {
   const auto cabs = Pack(members, 65536);
   ASSERT_GE(cabs.size(), 4u);
   for (std::size_t i = 0; i < cabs.size(); ++i) {
-    const std::string bytes = packtest::ReadFile(cabs[i]);
+    const std::string bytes = testsupport::ReadExistingFile(cabs[i]);
     EXPECT_LE(bytes.size(), 65536u) << cabs[i];
     EXPECT_EQ(U32(bytes, 8), bytes.size()) << "cabinet size field of " << cabs[i];
     EXPECT_EQ(U16(bytes, 32), 0x4242u) << "set ID";
@@ -181,7 +182,7 @@ TEST_P(CabWriterTest, SplitSetWithAFileSpanningThreeCabinets) {
 TEST_P(CabWriterTest, EntriesCarryTheSourceDateAndReadOnlyAttribute) {
   fs::create_directories(dir_ / "cab");
   const fs::path source = dir_ / "ro.txt";
-  packtest::WriteFile(source, "read only");
+  testsupport::WriteFile(source, "read only");
   std::tm when{};
   when.tm_year = 2004 - 1900;
   when.tm_mon = 6;
@@ -199,7 +200,7 @@ TEST_P(CabWriterTest, EntriesCarryTheSourceDateAndReadOnlyAttribute) {
   pack::CabWriter writer(Options(dir_ / "cab", GetParam()));
   writer.AddFile(source, "ro.txt", pack::StampOfFile(source));
   const auto cabs = writer.Finish();
-  const std::string bytes = packtest::ReadFile(cabs[0]);
+  const std::string bytes = testsupport::ReadExistingFile(cabs[0]);
   const std::uint32_t files_at = U32(bytes, 16);
   EXPECT_EQ(U16(bytes, files_at + 10), (2004 - 1980) << 9 | 7 << 5 | 15);
   EXPECT_EQ(U16(bytes, files_at + 12), 13 << 11 | 45 << 5 | 15);
@@ -213,7 +214,7 @@ TEST_P(CabWriterTest, EntriesCarryTheSourceDateAndReadOnlyAttribute) {
 
 TEST_P(CabWriterTest, HeaderFieldsOfASingleCabinet) {
   const auto cabs = Pack({{"a.txt", "alpha"}, {"b.txt", "beta"}});
-  const std::string bytes = packtest::ReadFile(cabs[0]);
+  const std::string bytes = testsupport::ReadExistingFile(cabs[0]);
   EXPECT_EQ(bytes.substr(0, 4), "MSCF");
   EXPECT_EQ(U32(bytes, 8), bytes.size());
   EXPECT_EQ(bytes[24], 3);  // minor version
@@ -253,7 +254,7 @@ TEST(CabWriterRefusals, SplitLimitBelowOneBlockIsRefused) {
 
 TEST(CabWriterRefusals, BadMemberNamesAndMissingSourcesAreRefused) {
   ScratchDir dir("cabr");
-  packtest::WriteFile(dir / "a", "a");
+  testsupport::WriteFile(dir / "a", "a");
   pack::CabWriter writer(Options(dir.path(), pack::CabCompression::kMsZip));
   const auto stamp = pack::StampOfFile(dir / "a");
   EXPECT_THROW(writer.AddFile(dir / "a", std::string(256, 'n'), stamp), pack::PackError);

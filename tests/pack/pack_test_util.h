@@ -1,5 +1,5 @@
-// Helpers shared by the authoring-tool tests: scratch folders, file content,
-// and running the reference cabinet tools and quillon-pack.
+// Helpers shared by the authoring-tool tests: scratch folders, generated
+// content, and running the reference cabinet tools and quillon-pack.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,6 @@ class ScratchDir {
  private:
   fs::path path_;
 };
-
-std::string ReadFile(const fs::path& path);
-void WriteFile(const fs::path& path, const std::string& bytes);
 
 // Deterministic content: `noisy` gives bytes that do not compress, otherwise
 // text with repeats that deflate finds at distances across block boundaries.

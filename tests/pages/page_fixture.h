@@ -14,6 +14,8 @@
 
 #include "pages/image_window.h"
 #include "platform/sim/sim_machine.h"
+#include "support/scratch_machine.h"
+#include "support/sim_run_hooks.h"
 
 namespace pages::test {
 
@@ -64,24 +66,13 @@ class TestDriver : public IPageDriver {
 class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("qn-pages-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = testsupport::MakeScratchFolder();
     fs::create_directories(root / "media" / "theme");
     fs::create_directories(root / "media" / "run");
-    platform::sim::MachineOptions options;
-    options.machineDir = (root / "machine").string();
-    options.mediaDir = (root / "media").string();
-    std::string error;
-    machine = platform::sim::SimMachine::Open(options, &error);
-    ASSERT_TRUE(machine) << error;
+    machine = testsupport::OpenMachineIn(root);
+    ASSERT_TRUE(machine);
     machine->process().SetTerminateHook([] { throw Terminated(); });
-    machine->ui().SetPromptAnswerer(
-        [this](const std::string& caption, const std::string& text, unsigned) {
-          prompts.push_back(caption + "|" + text);
-          return answer;
-        });
+    testsupport::RecordPrompts(*machine, prompts, answer);
     theme = machine->MediaRoot() + "theme\\";
     driver.runFolder = machine->MediaRoot() + "run\\";
     driver.languageFile = machine->MediaRoot() + "language.lan";

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/sim/sim_files.h"
-#include "sim_test_support.h"
+#include "support/host_files.h"
+#include "support/scratch_folder.h"
 #include "support/scratch_machine.h"
 
 using namespace platform;
@@ -25,10 +26,10 @@ const std::string kUberLower =
 }  // namespace
 
 TEST(NonAsciiNames, FilesFoldersWildcardsAndTheAttributeTable) {
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch / "c");
   // A table written while only ASCII letters folded keeps "\xdc" as it was.
-  simtest::WriteText(scratch / "attributes.txt", "1\tc:\\programme\\" + kUber + "\\old.txt\n");
+  testsupport::WriteFile(scratch / "attributes.txt", "1\tc:\\programme\\" + kUber + "\\old.txt\n");
   sim::PathMap map;
   map.Mount('C', scratch / "c");
   sim::SimFiles files(map, scratch / "attributes.txt", "C:\\");
@@ -39,7 +40,7 @@ TEST(NonAsciiNames, FilesFoldersWildcardsAndTheAttributeTable) {
   ASSERT_TRUE(files.MakeDirectory("C:\\Programme\\" + kUber));
   EXPECT_TRUE(files.IsDirectory("C:\\PROGRAMME\\" + kUberLower));
   EXPECT_FALSE(files.MakeDirectory("C:\\Programme\\" + kUberLower));
-  simtest::WriteText(scratch / ("c/Programme/" + kUber + "/old.txt"), "x");
+  testsupport::WriteFile(scratch / ("c/Programme/" + kUber + "/old.txt"), "x");
   EXPECT_TRUE(files.Exists("C:\\Programme\\" + kUberLower + "\\OLD.TXT"));
 
   std::vector<std::string> found;
@@ -52,10 +53,9 @@ TEST(NonAsciiNames, FilesFoldersWildcardsAndTheAttributeTable) {
 }
 
 TEST(NonAsciiNames, RegistryServicesEnvironmentAndProfiles) {
-  std::filesystem::path root;
-  auto machine = testsupport::OpenScratchMachine("qn-names", "xp", &root);
-  ASSERT_TRUE(machine);
-  Platform& p = machine->platform();
+  testsupport::ScratchMachine machine;
+  ASSERT_TRUE(machine.ok());
+  Platform& p = machine.platform();
 
   ASSERT_EQ(p.registry.CreateKey(RegRoot::kCurrentUser, "Software\\" + kUber), kRegOk);
   EXPECT_EQ(p.registry.CreateKey(RegRoot::kCurrentUser, "software\\" + kUberLower), kRegOk);
@@ -90,7 +90,4 @@ TEST(NonAsciiNames, RegistryServicesEnvironmentAndProfiles) {
             "3");
   EXPECT_EQ(p.profile.Read(ini, kUberLower, kUber), "");
   EXPECT_EQ(p.profile.Read(ini, kUber, kUberLower), "");
-
-  machine.reset();
-  std::filesystem::remove_all(root);
 }

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim_test_support.h"
+#include "support/host_files.h"
+#include "support/scratch_folder.h"
 
 using platform::sim::PathMap;
 using platform::sim::WildcardMatch;
@@ -32,8 +33,8 @@ TEST(PathMap, RefusesWhatTheSimCannotAddress) {
 }
 
 TEST(PathMap, FindsExistingComponentsWithoutRegardToCase) {
-  simtest::ScratchFolder scratch;
-  simtest::WriteText(scratch / "c/Program Files/MyApp/Readme.TXT", "x");
+  testsupport::ScratchFolder scratch;
+  testsupport::WriteFile(scratch / "c/Program Files/MyApp/Readme.TXT", "x");
   PathMap map;
   map.Mount('C', scratch / "c");
   EXPECT_EQ(map.ToHost("C:\\PROGRAM FILES\\myapp\\readme.txt").value(),
@@ -57,8 +58,8 @@ TEST(PathMap, WildcardsMatchAsTheFileSystemDoes) {
 // What the lookups remember must never outlive what is on disk: folders and
 // names changed behind the map's back are found as they are now.
 TEST(PathMap, RememberedLookupsFollowChangesOnDisk) {
-  simtest::ScratchFolder scratch;
-  simtest::WriteText(scratch / "c/Apps/Tool/one.txt", "1");
+  testsupport::ScratchFolder scratch;
+  testsupport::WriteFile(scratch / "c/Apps/Tool/one.txt", "1");
   PathMap map;
   map.Mount('C', scratch / "c");
   // A miss reads the folder's names; later misses answer from them.
@@ -66,7 +67,7 @@ TEST(PathMap, RememberedLookupsFollowChangesOnDisk) {
   EXPECT_EQ(map.ToHost("C:\\apps\\tool\\ONE.TXT").value(), scratch / "c/Apps/Tool/one.txt");
 
   // A name made on the host after the folder was read is found by any case.
-  simtest::WriteText(scratch / "c/Apps/Tool/Two.Txt", "2");
+  testsupport::WriteFile(scratch / "c/Apps/Tool/Two.Txt", "2");
   EXPECT_EQ(map.ToHost("C:\\APPS\\TOOL\\two.txt").value(), scratch / "c/Apps/Tool/Two.Txt");
   // A removed name is not handed out again: a new name keeps its own case.
   std::filesystem::remove(scratch / "c/Apps/Tool/one.txt");
@@ -74,25 +75,25 @@ TEST(PathMap, RememberedLookupsFollowChangesOnDisk) {
 
   // The folder replaced by one of another case, then by a file.
   std::filesystem::remove_all(scratch / "c/Apps/Tool");
-  simtest::WriteText(scratch / "c/Apps/TOOL/three.txt", "3");
+  testsupport::WriteFile(scratch / "c/Apps/TOOL/three.txt", "3");
   EXPECT_EQ(map.ToHost("C:\\apps\\tool\\Three.txt").value(), scratch / "c/Apps/TOOL/three.txt");
   std::filesystem::remove_all(scratch / "c/Apps/TOOL");
-  simtest::WriteText(scratch / "c/Apps/tool", "now a file");
+  testsupport::WriteFile(scratch / "c/Apps/tool", "now a file");
   EXPECT_EQ(map.ToHost("C:\\Apps\\Tool\\x").value(), scratch / "c/Apps/tool/x");
 }
 
 // Names the sim makes itself are learnt without reading the folder again,
 // and a copy of the map shares what the other found.
 TEST(PathMap, NamesMadeBySimAreLearnt) {
-  simtest::ScratchFolder scratch;
-  simtest::WriteText(scratch / "c/Dest/keep.txt", "k");
+  testsupport::ScratchFolder scratch;
+  testsupport::WriteFile(scratch / "c/Dest/keep.txt", "k");
   PathMap map;
   map.Mount('C', scratch / "c");
   ASSERT_EQ(map.ToHost("C:\\Dest\\A.bin").value(), scratch / "c/Dest/A.bin");
   for (int i = 0; i < 50; ++i) {
     const std::string name = "File" + std::to_string(i) + ".Bin";
     const std::string host = map.ToHost("C:\\Dest\\" + name).value();
-    simtest::WriteText(host, "x");
+    testsupport::WriteFile(host, "x");
     map.NoteCreated(host);
   }
   PathMap copy = map;

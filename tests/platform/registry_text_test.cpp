@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_test_support.h"
+#include "registry_values.h"
 
 namespace platform::sim {
 namespace {

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "sim_test_support.h"
+#include "support/host_files.h"
+#include "support/scratch_folder.h"
 
 using namespace platform;
 using platform::sim::SimFiles;
@@ -22,7 +23,7 @@ class SimFilesTest : public ::testing::Test {
     map.Mount('D', scratch / "d");
     files = std::make_unique<SimFiles>(map, scratch / "attributes.txt", "D:\\");
   }
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::unique_ptr<SimFiles> files;
 };
 
@@ -30,7 +31,7 @@ class SimFilesTest : public ::testing::Test {
 
 TEST_F(SimFilesTest, CurrentDirectoryIsTheMediaRootAndRelativePathsUseIt) {
   EXPECT_EQ(files->CurrentDirectory(), "D:\\");
-  simtest::WriteText(scratch / "d/setup.nsx", "x");
+  testsupport::WriteFile(scratch / "d/setup.nsx", "x");
   EXPECT_TRUE(files->Exists("setup.nsx"));
   EXPECT_TRUE(files->Exists("D:\\SETUP.NSX"));
   EXPECT_FALSE(files->ChangeDirectory("D:\\missing"));
@@ -49,13 +50,13 @@ TEST_F(SimFilesTest, DirectoriesNeedTheirParentAndDriveRootsStay) {
 }
 
 TEST_F(SimFilesTest, ReadOnlyIsEnforcedAndAttributesSurviveReopening) {
-  simtest::WriteText(scratch / "c/f.txt", "old");
-  simtest::WriteText(scratch / "d/new.txt", "new");
+  testsupport::WriteFile(scratch / "c/f.txt", "old");
+  testsupport::WriteFile(scratch / "d/new.txt", "new");
   EXPECT_EQ(files->GetAttributes("C:\\f.txt"), kAttrArchive);
   ASSERT_TRUE(files->SetAttributes("C:\\f.txt", kAttrReadOnly | kAttrHidden));
   EXPECT_FALSE(files->RemoveFile("C:\\f.txt"));
   EXPECT_FALSE(files->Copy("D:\\new.txt", "C:\\F.TXT", false));
-  EXPECT_EQ(simtest::ReadText(scratch / "c/f.txt"), "old");
+  EXPECT_EQ(testsupport::ReadFile(scratch / "c/f.txt"), "old");
 
   sim::PathMap map;
   map.Mount('C', scratch / "c");
@@ -66,12 +67,12 @@ TEST_F(SimFilesTest, ReadOnlyIsEnforcedAndAttributesSurviveReopening) {
 
   ASSERT_TRUE(files->SetAttributes("C:\\f.txt", kAttrNormal));
   EXPECT_TRUE(files->Copy("D:\\new.txt", "C:\\f.txt", false));
-  EXPECT_EQ(simtest::ReadText(scratch / "c/f.txt"), "new");
+  EXPECT_EQ(testsupport::ReadFile(scratch / "c/f.txt"), "new");
   EXPECT_TRUE(files->RemoveFile("C:\\f.txt"));
 }
 
 TEST_F(SimFilesTest, CopyKeepsTimeAndRespectsFailIfExists) {
-  simtest::WriteText(scratch / "d/a.bin", "payload");
+  testsupport::WriteFile(scratch / "d/a.bin", "payload");
   FileTime stamp{132000000000000000ULL};
   ASSERT_TRUE(files->SetLastWriteTime("D:\\a.bin", stamp));
   ASSERT_TRUE(files->Copy("D:\\a.bin", "C:\\a.bin", true));
@@ -83,9 +84,9 @@ TEST_F(SimFilesTest, CopyKeepsTimeAndRespectsFailIfExists) {
 }
 
 TEST_F(SimFilesTest, MoveCarriesAttributesAndFindMatchesWithoutCase) {
-  simtest::WriteText(scratch / "d/^!welcome.lcd", "page");
-  simtest::WriteText(scratch / "d/^!logo.bmp", "bmp");
-  simtest::WriteText(scratch / "d/other.txt", "x");
+  testsupport::WriteFile(scratch / "d/^!welcome.lcd", "page");
+  testsupport::WriteFile(scratch / "d/^!logo.bmp", "bmp");
+  testsupport::WriteFile(scratch / "d/other.txt", "x");
   auto found = files->Find("D:\\^!*.*");
   ASSERT_EQ(found.size(), 2u);
   ASSERT_TRUE(files->SetAttributes("D:\\^!logo.bmp", kAttrHidden));
@@ -102,25 +103,25 @@ TEST_F(SimFilesTest, MoveCarriesAttributesAndFindMatchesWithoutCase) {
 }
 
 TEST_F(SimFilesTest, DamagedAttributeTableIsReportedWithItsLine) {
-  simtest::WriteText(scratch / "attributes.txt", "1\tc:\\a\nnot-hex-and-no-tab\n");
+  testsupport::WriteFile(scratch / "attributes.txt", "1\tc:\\a\nnot-hex-and-no-tab\n");
   std::string error;
   EXPECT_FALSE(files->LoadAttributes(&error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 
 TEST_F(SimFilesTest, MovingAFolderCarriesTheAttributesOfItsContents) {
-  simtest::WriteText(scratch / "c/old/sub/f.txt", "x");
+  testsupport::WriteFile(scratch / "c/old/sub/f.txt", "x");
   ASSERT_TRUE(files->SetAttributes("C:\\old\\sub\\f.txt", kAttrReadOnly));
   ASSERT_TRUE(files->SetAttributes("C:\\old\\sub", kAttrHidden));
   ASSERT_TRUE(files->Move("C:\\old", "C:\\new"));
   EXPECT_EQ(files->GetAttributes("C:\\new\\sub\\f.txt"), kAttrReadOnly);
   EXPECT_EQ(files->GetAttributes("C:\\new\\sub"), kAttrDirectory | kAttrHidden);
-  simtest::WriteText(scratch / "c/old/sub/f.txt", "y");  // a new file at the old place
+  testsupport::WriteFile(scratch / "c/old/sub/f.txt", "y");  // a new file at the old place
   EXPECT_EQ(files->GetAttributes("C:\\old\\sub\\f.txt"), kAttrArchive);
 }
 
 TEST_F(SimFilesTest, PlainFilesLeaveTheAttributeTableAlone) {
-  simtest::WriteText(scratch / "d/plain.txt", "x");
+  testsupport::WriteFile(scratch / "d/plain.txt", "x");
   for (int i = 0; i < 50; ++i)
     ASSERT_TRUE(files->Copy("D:\\plain.txt", "C:\\copy" + std::to_string(i) + ".txt", false));
   ASSERT_TRUE(files->SetAttributes("C:\\copy0.txt", kAttrArchive));
@@ -131,14 +132,14 @@ TEST_F(SimFilesTest, PlainFilesLeaveTheAttributeTableAlone) {
   ASSERT_TRUE(files->SetAttributes("C:\\copy1.txt", kAttrNormal));
   EXPECT_EQ(files->GetAttributes("C:\\copy1.txt"), kAttrNormal);
   ASSERT_TRUE(files->SetAttributes("C:\\copy1.txt", kAttrArchive));
-  EXPECT_EQ(simtest::ReadText(scratch / "attributes.txt"), "");
+  EXPECT_EQ(testsupport::ReadFile(scratch / "attributes.txt"), "");
 }
 
 // A file written through its native path, behind the files service, is
 // found without regard to case right after, even in a folder whose names
 // were read a moment before.
 TEST(SimFiles, FileMadeThroughNativePathIsFoundByAnyCase) {
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch / "c/Data");
   platform::sim::PathMap map;
   map.Mount('C', scratch / "c");
@@ -151,5 +152,5 @@ TEST(SimFiles, FileMadeThroughNativePathIsFoundByAnyCase) {
   }
   ASSERT_TRUE(files.Copy("C:\\Data\\Part3.DAT", "C:\\Data\\Copy.dat", true));
   EXPECT_FALSE(files.Copy("C:\\Data\\Part4.DAT", "c:\\DATA\\COPY.DAT", true));
-  EXPECT_EQ(simtest::ReadText(scratch / "c/Data/Copy.dat"), "3");
+  EXPECT_EQ(testsupport::ReadFile(scratch / "c/Data/Copy.dat"), "3");
 }

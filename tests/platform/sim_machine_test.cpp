@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "platform/sim/machine_profiles.h"
-#include "sim_test_support.h"
+#include "support/host_files.h"
+#include "support/scratch_folder.h"
 
 using namespace platform;
 using platform::sim::MachineOptions;
@@ -25,7 +26,7 @@ std::unique_ptr<SimMachine> OpenMachine(const std::string& dir, const std::strin
 }  // namespace
 
 TEST(SimMachine, EveryProfileCreatesAConsistentMachine) {
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch / "media");
   for (const std::string& name : sim::MachineProfileNames()) {
     std::string error;
@@ -68,7 +69,7 @@ TEST(SimMachine, ProfilesTellTheReleasesApart) {
 }
 
 TEST(SimMachine, ReopeningKeepsWhatTheRunChanged) {
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch / "media");
   std::string error;
   {
@@ -89,24 +90,24 @@ TEST(SimMachine, ReopeningKeepsWhatTheRunChanged) {
 }
 
 TEST(SimMachine, DamagedMachineFilesGiveOneLineAndChangeNothing) {
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch / "media");
   std::string error;
   ASSERT_TRUE(OpenMachine(scratch / "m", scratch / "media", "xp", &error)) << error;
-  std::string config = simtest::ReadText(scratch / "m/machine.ini");
-  std::string registry = simtest::ReadText(scratch / "m/registry.reg");
+  std::string config = testsupport::ReadFile(scratch / "m/machine.ini");
+  std::string registry = testsupport::ReadFile(scratch / "m/registry.reg");
 
-  simtest::WriteText(scratch / "m/machine.ini", config + "\n[system]\nmemory_mb=lots\n");
+  testsupport::WriteFile(scratch / "m/machine.ini", config + "\n[system]\nmemory_mb=lots\n");
   EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error));
   EXPECT_NE(error.find("machine.ini: line"), std::string::npos) << error;
   EXPECT_NE(error.find("memory_mb"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
 
-  simtest::WriteText(scratch / "m/machine.ini", config);
-  simtest::WriteText(scratch / "m/registry.reg", registry + "\n[HKEY_NOWHERE\\x]\n");
+  testsupport::WriteFile(scratch / "m/machine.ini", config);
+  testsupport::WriteFile(scratch / "m/registry.reg", registry + "\n[HKEY_NOWHERE\\x]\n");
   EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error));
   EXPECT_NE(error.find("registry.reg"), std::string::npos) << error;
-  EXPECT_EQ(simtest::ReadText(scratch / "m/machine.ini"), config);
+  EXPECT_EQ(testsupport::ReadFile(scratch / "m/machine.ini"), config);
 
   std::filesystem::remove(scratch / "m/registry.reg");
   EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error));
@@ -118,7 +119,7 @@ TEST(SimMachine, DamagedMachineFilesGiveOneLineAndChangeNothing) {
 }
 
 TEST(SimMachine, UnknownProfileCreatesNothing) {
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch / "media");
   std::string error;
   EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "95", &error));
@@ -129,7 +130,7 @@ TEST(SimMachine, UnknownProfileCreatesNothing) {
 // The service manager goes by the machine's version record: a registry that
 // a setup changed does not turn a 98 machine into an NT one, or back.
 TEST(SimMachine, ServiceManagerFollowsTheVersionRecordNotTheRegistry) {
-  simtest::ScratchFolder scratch;
+  testsupport::ScratchFolder scratch;
   std::filesystem::create_directories(scratch / "media");
   const std::string ntKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
   ServiceDefinition service;

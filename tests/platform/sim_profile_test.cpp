@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "sim_test_support.h"
+#include "support/host_files.h"
 #include "support/path_only_files.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using platform::sim::SimProfile;
-using simtest::ReadText;
-using simtest::ScratchFolder;
-using simtest::WriteText;
+using testsupport::ReadFile;
+using testsupport::ScratchFolder;
+using testsupport::WriteFile;
 
 using testsupport::IdentityFiles;
 
@@ -47,7 +48,7 @@ using namespace std::string_literals;
 
 TEST_F(SimProfileTest, ValuesAreCutToTheBuffer) {
   std::string ini = folder_ / "a.ini";
-  WriteText(ini, "[S]\nKey=Value\n");
+  WriteFile(ini, "[S]\nKey=Value\n");
   EXPECT_EQ(Read("s", "key", nullptr, 255, ini).written, "Value\0"s);
   EXPECT_EQ(Read("S", "Key", nullptr, 255, ini).count, 5u);
   EXPECT_EQ(Read("S", "Key", nullptr, 5, ini).written, "Valu\0"s);
@@ -60,14 +61,14 @@ TEST_F(SimProfileTest, ValuesAreCutToTheBuffer) {
 TEST_F(SimProfileTest, EveryReadSeesTheFileAsItIsNow) {
   // Same size, same path, other bytes; then more files than are kept parsed.
   std::string ini = folder_ / "a.ini";
-  WriteText(ini, "[S]\nKey=one\n");
+  WriteFile(ini, "[S]\nKey=one\n");
   EXPECT_EQ(profile_.Read(ini, "S", "Key"), "one");
-  WriteText(ini, "[S]\nKey=two\n");
+  WriteFile(ini, "[S]\nKey=two\n");
   EXPECT_EQ(profile_.Read(ini, "S", "Key"), "two");
   std::vector<std::string> others;
   for (int i = 0; i < 6; ++i) {
     others.push_back(folder_ / ("o" + std::to_string(i) + ".ini"));
-    WriteText(others.back(), "[S]\nKey=" + std::to_string(i) + "\n");
+    WriteFile(others.back(), "[S]\nKey=" + std::to_string(i) + "\n");
     EXPECT_EQ(profile_.Read(others.back(), "S", "Key"), std::to_string(i));
   }
   EXPECT_EQ(profile_.Read(ini, "S", "Key"), "two");
@@ -79,7 +80,7 @@ TEST_F(SimProfileTest, EveryReadSeesTheFileAsItIsNow) {
 
 TEST_F(SimProfileTest, ListsNeedASpareByteOrAreCutWithOneZero) {
   std::string ini = folder_ / "a.ini";
-  WriteText(ini, "[Basic]\nk=1\n[basic]\n");
+  WriteFile(ini, "[Basic]\nk=1\n[basic]\n");
   // "Basic\0basic\0\0" is 13 bytes: whole only from 14 bytes on.
   EXPECT_EQ(Read(nullptr, nullptr, nullptr, 14, ini).written, "Basic\0basic\0\0"s);
   EXPECT_EQ(Read(nullptr, nullptr, nullptr, 14, ini).count, 12u);
@@ -95,7 +96,7 @@ TEST_F(SimProfileTest, ListsNeedASpareByteOrAreCutWithOneZero) {
 
 TEST_F(SimProfileTest, KeyListsThatReadEmptyGiveTheDefault) {
   std::string ini = folder_ / "a.ini";
-  WriteText(ini, "[Full]\nk=1\n[Empty]\n[Comments]\n;c=1\nodd\n[Blank]\n=v\nk=1\n");
+  WriteFile(ini, "[Full]\nk=1\n[Empty]\n[Comments]\n;c=1\nodd\n[Blank]\n=v\nk=1\n");
   EXPECT_EQ(Read("Full", nullptr, "def", 99, ini).written, "k\0\0"s);
   EXPECT_EQ(Read("Full", nullptr, "def", 2, ini).written, "d\0"s);
   EXPECT_EQ(Read("Full", nullptr, "def", 3, ini).written, "k\0"s);
@@ -122,7 +123,7 @@ TEST_F(SimProfileTest, WritesCreateTheFileOnlyWhenSomethingIsWritten) {
   EXPECT_TRUE(profile_.WriteString("S", nullptr, nullptr, ini));
   EXPECT_FALSE(std::filesystem::exists(ini));
   EXPECT_TRUE(profile_.WriteString("S", "k", "v", ini));
-  EXPECT_EQ(ReadText(ini), "[S]\r\nk=v\r\n");
+  EXPECT_EQ(ReadFile(ini), "[S]\r\nk=v\r\n");
   EXPECT_EQ(profile_.Read(ini, "S", "k"), "v");
   // Nothing but the file itself is left in the folder.
   size_t entries = 0;
@@ -134,34 +135,34 @@ TEST_F(SimProfileTest, WritesCreateTheFileOnlyWhenSomethingIsWritten) {
 
 TEST_F(SimProfileTest, UnchangedFilesAreNotRewritten) {
   std::string ini = folder_ / "a.ini";
-  WriteText(ini, "[S]\n  k = 1 \n\n");
+  WriteFile(ini, "[S]\n  k = 1 \n\n");
   EXPECT_TRUE(profile_.WriteString("s", "K", " 1", ini));
   EXPECT_TRUE(profile_.WriteString("S", "x", nullptr, ini));
   EXPECT_TRUE(profile_.WriteString("T", nullptr, nullptr, ini));
-  EXPECT_EQ(ReadText(ini), "[S]\n  k = 1 \n\n");
+  EXPECT_EQ(ReadFile(ini), "[S]\n  k = 1 \n\n");
   EXPECT_TRUE(profile_.WriteString("S", "k", "2", ini));
-  EXPECT_EQ(ReadText(ini), "[S]\r\nk=2\r\n");
+  EXPECT_EQ(ReadFile(ini), "[S]\r\nk=2\r\n");
 }
 
 TEST_F(SimProfileTest, RefusedWrites) {
   std::string ini = folder_ / "a.ini";
-  WriteText(ini, "[S]\nk=1\n");
+  WriteFile(ini, "[S]\nk=1\n");
   EXPECT_FALSE(profile_.WriteString(nullptr, "k", "v", ini));
   EXPECT_FALSE(profile_.WriteString("S", "k", "v", folder_ / "no/such/folder.ini"));
   EXPECT_FALSE(profile_.WriteString("S", "k", "v", folder_.str()));  // a folder
   std::filesystem::permissions(ini, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   EXPECT_FALSE(profile_.WriteString("S", "k", "2", ini));
-  EXPECT_EQ(ReadText(ini), "[S]\nk=1\n");
+  EXPECT_EQ(ReadFile(ini), "[S]\nk=1\n");
   // A folder reads as a missing file.
   EXPECT_EQ(Read("S", "k", "d", 9, folder_.str()).written, "d\0"s);
 }
 
 TEST_F(SimProfileTest, UnicodeFilesStayUnicode) {
   std::string ini = folder_ / "u.ini";
-  WriteText(ini, "\xff\xfe"s + "[\0S\0]\0\r\0\n\0"s);
+  WriteFile(ini, "\xff\xfe"s + "[\0S\0]\0\r\0\n\0"s);
   EXPECT_TRUE(profile_.WriteString("S", "k", "\xe9\x80", ini));
-  EXPECT_EQ(ReadText(ini), "\xff\xfe[\0S\0]\0\r\0\n\0k\0=\0\xe9\0\xac\x20\r\0\n\0"s);
+  EXPECT_EQ(ReadFile(ini), "\xff\xfe[\0S\0]\0\r\0\n\0k\0=\0\xe9\0\xac\x20\r\0\n\0"s);
   EXPECT_EQ(profile_.Read(ini, "S", "k"), "\xe9\x80");
 }
 

@@ -1,37 +1,72 @@
-// A fresh simulated machine in a scratch folder named after the running
-// test, with an empty media folder mounted.
+// Simulated machines for tests, each in a scratch folder of its own: the
+// machine in ROOT/machine, its media drive in ROOT/media.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/sim/sim_machine.h"
+#include "support/host_files.h"
+#include "support/scratch_folder.h"
 
 namespace testsupport {
 
-// Lays out ROOT/media and ROOT/machine under a folder unique to the test;
-// returns null (and records a test failure) when the machine cannot open.
-inline std::unique_ptr<platform::sim::SimMachine> OpenScratchMachine(const std::string& prefix,
-                                                                     const std::string& profile,
-                                                                     std::filesystem::path* root) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  *root =
-      std::filesystem::temp_directory_path() / (prefix + "-" + info->test_suite_name() + "-" +
-                                                info->name() + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(*root);
-  std::filesystem::create_directories(*root / "media");
+// Opens the machine kept in ROOT/machine, made from `profile` when new,
+// with ROOT/media (made when missing) as its media drive. Opening the same
+// root again finds the machine as the last run left it. Null, with a test
+// failure recorded, when the machine cannot open.
+inline std::unique_ptr<platform::sim::SimMachine> OpenMachineIn(const std::filesystem::path& root,
+                                                                const std::string& profile = "xp",
+                                                                bool monitor = false) {
+  std::filesystem::create_directories(root / "media");
   platform::sim::MachineOptions options;
-  options.machineDir = (*root / "machine").string();
-  options.mediaDir = (*root / "media").string();
+  options.machineDir = (root / "machine").string();
+  options.mediaDir = (root / "media").string();
   options.profile = profile;
+  options.monitor = monitor;
   std::string error;
   auto machine = platform::sim::SimMachine::Open(options, &error);
   if (!machine) ADD_FAILURE() << profile << ": " << error;
   return machine;
 }
+
+// What the machine was asked to start, change or end, one line each;
+// empty when it was asked nothing.
+inline std::string LaunchLog(const platform::sim::SimMachine& machine) {
+  return ReadFile(std::filesystem::path(machine.folder()) / "launched.log");
+}
+
+// A scratch folder with a machine opened in it; both go with the object.
+class ScratchMachine {
+ public:
+  explicit ScratchMachine(const std::string& profile = "xp")
+      : root_(MakeScratchFolder()), machine_(OpenMachineIn(root_, profile)) {}
+  ~ScratchMachine() {
+    machine_.reset();
+    std::filesystem::remove_all(root_);
+  }
+  ScratchMachine(const ScratchMachine&) = delete;
+  ScratchMachine& operator=(const ScratchMachine&) = delete;
+
+  bool ok() const { return machine_ != nullptr; }
+  platform::sim::SimMachine& machine() { return *machine_; }
+  platform::Platform& platform() { return machine_->platform(); }
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path mediaFolder() const { return root_ / "media"; }
+
+  // Copies the suite's data/<name> onto the media; its Windows path there.
+  std::string Media(const std::string& name) {
+    std::filesystem::copy_file(std::filesystem::path(QN_TEST_DATA) / name, mediaFolder() / name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return machine_->MediaRoot() + name;
+  }
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<platform::sim::SimMachine> machine_;
+};
 
 }  // namespace testsupport

@@ -111,7 +111,7 @@ check registry_round_trip registry_round_trip
 # by the sim's reader; a sim-written .lnk read by the system; an internet
 # shortcut; a service created and refused the second time.
 shell_links_and_services() {
-  local probe="$win/tests/wine/link_probe.exe" tool="$host/tests/actions/lnk_tool"
+  local probe="$win/tests/wine/link_probe.exe" tool="$host/tests/platform/lnk_tool"
   local drive="$WINEPREFIX/drive_c"
   rm -rf "$drive/qnlinks"
   mkdir -p "$drive/qnlinks"

@@ -6,8 +6,8 @@
 #include "engine/service_install.h"
 #include "platform/sim/sim_services.h"
 
-using actiontest::ActionFixture;
-using actiontest::Record;
+using enginetest::ActionFixture;
+using enginetest::Record;
 using platform::RegRoot;
 
 namespace {

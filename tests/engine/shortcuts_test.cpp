@@ -8,8 +8,8 @@
 #include "engine/program_folders.h"
 #include "platform/sim/shell_link_reader.h"
 
-using actiontest::ActionFixture;
-using actiontest::Record;
+using enginetest::ActionFixture;
+using enginetest::Record;
 
 namespace {
 

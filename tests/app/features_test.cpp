@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_test_support.h"
+#include "support/log_lines.h"
+#include "support/scratch_machine.h"
 
 using app::FeatureTable;
 using app::kFeatureNotSelected;
@@ -19,8 +20,8 @@ class Features : public ::testing::Test {
     table.LoadFeatures(sim.platform().profile, script, log.logger());
     table.LoadMinimalFeatures(sim.platform().profile, script, log.logger());
   }
-  enginetest::SimFixture sim;
-  enginetest::LogLines log;
+  testsupport::ScratchMachine sim;
+  testsupport::LogLines log;
   FeatureTable table;
 };
 

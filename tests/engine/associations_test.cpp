@@ -6,8 +6,8 @@
 
 #include "action_fixture.h"
 
-using actiontest::ActionFixture;
-using actiontest::Record;
+using enginetest::ActionFixture;
+using enginetest::Record;
 using platform::RegRoot;
 
 namespace {

@@ -4,11 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,10 +17,10 @@
 #include "engine/macros.h"
 #include "engine/os_name.h"
 #include "engine/script_variables.h"
-#include "platform/sim/sim_machine.h"
+#include "support/host_files.h"
 #include "support/scratch_machine.h"
 
-namespace actiontest {
+namespace enginetest {
 
 struct Record {
   std::string kind, value;
@@ -48,10 +45,9 @@ class ActionFixture {
   static constexpr const char* kScript = "C:\\qnrun\\setup.inf";
   static constexpr const char* kSource = "C:\\qnrun\\src\\";
 
-  explicit ActionFixture(const std::string& profile = "xp") {
-    machine_ = testsupport::OpenScratchMachine("qn-actions", profile, &root_);
-    if (!machine_) return;
-    platform::Platform& p = machine_->platform();
+  explicit ActionFixture(const std::string& profile = "xp") : scratch_(profile) {
+    if (!scratch_.ok()) return;
+    platform::Platform& p = scratch_.platform();
     engine::FolderLoadReport report;
     folders_ = engine::LoadMachineFolders(p, true, &report);
     folders_.productName = "Tallyo Notes";
@@ -76,16 +72,10 @@ class ActionFixture {
                                 return a;
                               }});
   }
-  ~ActionFixture() {
-    ctx_.reset();
-    machine_.reset();
-    std::filesystem::remove_all(root_);
-  }
-
-  bool ok() const { return machine_ != nullptr; }
+  bool ok() const { return scratch_.ok(); }
   engine::ActionContext& ctx() { return *ctx_; }
-  platform::Platform& platform() { return machine_->platform(); }
-  platform::sim::SimMachine& machine() { return *machine_; }
+  platform::Platform& platform() { return scratch_.platform(); }
+  platform::sim::SimMachine& machine() { return scratch_.machine(); }
   const engine::FolderSet& folders() const { return folders_; }
   std::vector<Record>& records() { return recorder_.records; }
 
@@ -96,16 +86,12 @@ class ActionFixture {
     WriteFile(std::string(kSource) + name, text);
   }
   void WriteFile(const std::string& windowsPath, const std::string& text) {
-    std::ofstream(machine_->files().HostPath(windowsPath), std::ios::binary) << text;
+    testsupport::WriteFile(machine().files().HostPath(windowsPath), text);
   }
   std::string ReadFile(const std::string& windowsPath) {
-    std::ifstream in(machine_->files().HostPath(windowsPath), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testsupport::ReadFile(machine().files().HostPath(windowsPath));
   }
-  std::string LaunchLog() {
-    std::ifstream in(root_ / "machine" / "launched.log", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string LaunchLog() { return testsupport::LaunchLog(machine()); }
 
   std::vector<std::string> logLines;
   std::set<std::string> deselected;
@@ -113,8 +99,8 @@ class ActionFixture {
   std::vector<std::string> questions;
 
  private:
-  std::filesystem::path root_;
-  std::unique_ptr<platform::sim::SimMachine> machine_;
+  // Declared before everything that uses its machine, so it goes after them.
+  testsupport::ScratchMachine scratch_;
   engine::FolderSet folders_;
   engine::ScriptVariables variables_;
   std::unique_ptr<engine::MacroExpander> expander_;
@@ -122,4 +108,4 @@ class ActionFixture {
   std::unique_ptr<engine::ActionContext> ctx_;
 };
 
-}  // namespace actiontest
+}  // namespace enginetest
