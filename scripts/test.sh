@@ -17,6 +17,7 @@ step() {  # step NAME COMMAND...
 }
 
 step "format" bash scripts/check-format.sh
+step "layers" python3 scripts/check-layers.py
 step "host build" bash -c 'cmake --preset host >/dev/null && cmake --build --preset host'
 step "host tests" ctest --preset host --timeout 900
 step "sanitizer build" bash -c 'cmake --preset host-asan >/dev/null && cmake --build --preset host-asan'
