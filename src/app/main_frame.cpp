@@ -4,10 +4,14 @@
 #include <stdexcept>
 
 #include "app/all_users_choice.h"
+#include "app/install_mode.h"
+#include "app/install_rights.h"
 #include "app/installation_run.h"
+#include "app/operating_system_name.h"
 #include "app/progress_reporter.h"
 #include "app/run_folders.h"
 #include "app/setup_data.h"
+#include "app/system_requirements.h"
 #include "archive/compress.h"
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
@@ -67,6 +71,7 @@ int CMainFrame::OnCreate() {
   // BUILDING "2" among them: the progress page runs hidden instead of the
   // wizard.
   ReadProductSettings(run_);
+  ReadOperatingSystemName(run_);
   StartSetup();
   return 0;
 }
@@ -84,12 +89,15 @@ int CMainFrame::StartSetup() {
   LogEvent("1");
   OpenSplash();
   LogEvent("2");
+  if (!CheckSystemRequirements(run_, *this)) return EndRunAtStart();
   LogEvent("3");
+  if (!CheckInstallRights(run_, *this)) return EndRunAtStart();
   LogEvent("4");
   SetupState& state = run_.state;
   const std::string& script = state.scriptFile;
   run_.conditions = engine::ReadConditions(platform_.profile, script, run_.Logger());
   LogEvent("5");
+  if (!HandleInstallMode(run_)) return EndRunAtStart();
   LogEvent("6");
   sequence_.LoadPageSequence();
   LogEvent("a7");
@@ -117,6 +125,13 @@ int CMainFrame::StartSetup() {
   }
   LogEvent("17");
   return 0;
+}
+
+int CMainFrame::EndRunAtStart() {
+  // The check has shown its message; no page comes and nothing is
+  // installed.
+  platform_.ui.PostQuit(kExitEndedItself);
+  return -1;
 }
 
 void CMainFrame::OpenSplash() {

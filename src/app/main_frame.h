@@ -97,6 +97,9 @@ class CMainFrame : public platform::TimerOwner,
   static constexpr uint32_t kTimerMergeModules = 2;
   static constexpr uint32_t kTimerAfterSplash = 3;
   static constexpr uint32_t kTimerEnd = 4;
+  // The exit status of a run a start check ended: that of a run that ends
+  // itself, never the success of a finished one.
+  static constexpr int kExitEndedItself = 1;
 
  private:
   // The container reader, created on first use and kept.
@@ -109,6 +112,8 @@ class CMainFrame : public platform::TimerOwner,
   void OpenPage(const std::string& layoutName, int index, int count, bool shown) override;
   void CloseCurrentPage() override;
   void RunPageConditions(const std::string& layoutName) override;
+  // A start check failed: the run ends when the message loop next looks.
+  int EndRunAtStart();
   // Opens the splash when SPLASH asks for a picture or a sound.
   void OpenSplash();
   // The installation-start page while the support files are unpacked.

@@ -17,6 +17,7 @@
 #include "engine/macros.h"
 #include "engine/script_variables.h"
 #include "platform/platform.h"
+#include "sysinfo/version_record.h"
 
 namespace app {
 
@@ -34,6 +35,9 @@ struct RunContext {
   engine::ScriptVariables variables;
   engine::ConditionTable conditions;
   FeatureTable features;
+  // The running system's version, asked once for the operating-system
+  // name and the requirement probe.
+  sysinfo::VersionRecord version;
 
   void LogEvent(const std::string& text) { eventLog.LogEvent(text); }
   engine::Logger Logger();

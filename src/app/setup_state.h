@@ -51,6 +51,8 @@ struct SetupState {
   ShellFolders shell;
 
   ProductSettings product;
+  // The running release as scripts name it ("XP", "VIS", ...), or empty.
+  std::string osName;
 
   // Process-wide flags.
   int32_t previewMode = kClear;

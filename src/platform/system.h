@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// The version record (OSVERSIONINFO).
+// The version record (OSVERSIONINFO). A query the system refuses gives a
+// record of zeros (platform 0).
 struct VersionInfo {
   uint32_t major = 0;
   uint32_t minor = 0;
@@ -22,12 +23,9 @@ struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
-// The raw CPUID answers the processor probes read.
-struct CpuIdentity {
-  std::string vendor;      // leaf 0, e.g. "GenuineIntel"
-  uint32_t signature = 0;  // leaf 1 EAX
-  uint32_t features = 0;   // leaf 1 EDX
-  std::string brand;       // leaves 0x80000002..4, empty when absent
+// What the processor's CPUID instruction answers for one leaf.
+struct CpuidRegisters {
+  uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
 };
 
 class System {
@@ -45,7 +43,14 @@ class System {
   virtual std::string UserName() const = 0;
   virtual uint16_t UserDefaultUILanguage() const = 0;
   virtual bool IsAdministrator() const = 0;
-  virtual CpuIdentity Cpu() const = 0;
+  // CPUID with this leaf; nothing when the processor has no CPUID
+  // instruction.
+  virtual std::optional<CpuidRegisters> CpuId(uint32_t leaf) const = 0;
+  // The processor's time-stamp counter (RDTSC).
+  virtual uint64_t TimeStampCounter() const = 0;
+  // The high-resolution performance counter and its counts per second.
+  virtual uint64_t PerformanceCounter() const = 0;
+  virtual uint64_t PerformanceFrequency() const = 0;
   virtual LocalTime Now() const = 0;
 
   // Windows Sockets 1.1 start-up; false when the system refuses it.

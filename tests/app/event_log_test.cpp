@@ -30,7 +30,10 @@ class FixedClock : public platform::System {
   std::string UserName() const override { return {}; }
   uint16_t UserDefaultUILanguage() const override { return 0; }
   bool IsAdministrator() const override { return false; }
-  platform::CpuIdentity Cpu() const override { return {}; }
+  std::optional<platform::CpuidRegisters> CpuId(uint32_t) const override { return {}; }
+  uint64_t TimeStampCounter() const override { return 0; }
+  uint64_t PerformanceCounter() const override { return 0; }
+  uint64_t PerformanceFrequency() const override { return 0; }
   platform::LocalTime Now() const override { return {2026, 12, 8, 9, 3, 7, 0}; }
   bool StartSockets() override { return true; }
   std::optional<std::string> GetEnvironment(const std::string&) const override { return {}; }

@@ -118,17 +118,27 @@ bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::str
       } else
         return fail("unknown key '" + key + "' in [system]");
     } else if (section == "cpu") {
-      if (key == "vendor")
+      if (key == "vendor") {
+        if (!value.empty() && value.size() != 12)
+          return fail("vendor must be 12 characters, or empty for a processor without CPUID");
         config->cpu.vendor = value;
-      else if (key == "signature") {
+      } else if (key == "signature") {
         if (!number32(0xFFFFFFFF)) return false;
         config->cpu.signature = uint32_t(n);
       } else if (key == "features") {
         if (!number32(0xFFFFFFFF)) return false;
         config->cpu.features = uint32_t(n);
-      } else if (key == "brand")
+      } else if (key == "ext_features") {
+        if (!number32(0xFFFFFFFF)) return false;
+        config->cpu.extFeatures = uint32_t(n);
+      } else if (key == "brand") {
+        if (value.size() > kMaxCpuBrand)
+          return fail("brand longer than " + std::to_string(kMaxCpuBrand) + " characters");
         config->cpu.brand = value;
-      else
+      } else if (key == "clock_mhz") {
+        if (!number32(100000)) return false;
+        config->cpu.clockMhz = uint32_t(n);
+      } else
         return fail("unknown key '" + key + "' in [cpu]");
     } else if (section == "folders") {
       if (key == "windows")
@@ -193,7 +203,10 @@ std::string FormatMachineConfig(const MachineConfig& c) {
   std::snprintf(hex, sizeof hex, "0x%08X", c.cpu.signature);
   out << "\nsignature=" << hex;
   std::snprintf(hex, sizeof hex, "0x%08X", c.cpu.features);
-  out << "\nfeatures=" << hex << "\nbrand=" << c.cpu.brand << "\n";
+  out << "\nfeatures=" << hex;
+  std::snprintf(hex, sizeof hex, "0x%08X", c.cpu.extFeatures);
+  out << "\next_features=" << hex << "\nbrand=" << c.cpu.brand << "\nclock_mhz=" << c.cpu.clockMhz
+      << "\n";
   out << "\n[folders]\nwindows=" << c.windowsFolder << "\nsystem=" << c.systemFolder
       << "\ntemp=" << c.tempFolder << "\n";
   for (const auto& f : c.folders) out << "create=" << f << "\n";

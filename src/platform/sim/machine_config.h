@@ -10,6 +10,19 @@
 
 namespace platform::sim {
 
+// The brand leaves hold 48 bytes, the last one a zero.
+constexpr size_t kMaxCpuBrand = 47;
+
+// The processor: what its CPUID leaves answer and its clock.
+struct SimCpu {
+  std::string vendor;        // leaf 0, exactly 12 characters; empty: no CPUID at all
+  uint32_t signature = 0;    // leaf 1 EAX
+  uint32_t features = 0;     // leaf 1 EDX
+  uint32_t extFeatures = 0;  // leaf 0x80000001 EDX
+  std::string brand;         // leaves 0x80000002..4, at most 47 characters
+  uint32_t clockMhz = 0;     // what the time-stamp counter counts per microsecond
+};
+
 struct MachineConfig {
   std::string profileName;
   VersionInfo version;
@@ -19,7 +32,7 @@ struct MachineConfig {
   std::string organization;
   uint16_t uiLanguage = 0x409;
   bool administrator = true;
-  CpuIdentity cpu;
+  SimCpu cpu;
   std::string windowsFolder, systemFolder, tempFolder;  // Windows paths
   char mediaDrive = 'D';
   // Optional fixed clock "YYYY-MM-DD HH:MM:SS" for reproducible runs.

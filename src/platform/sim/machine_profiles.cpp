@@ -17,31 +17,41 @@ struct Release {
   Layout layout;
   uint64_t memoryMb;
   int width, height, colorBits;
-  uint32_t cpuSignature;
+  // The processor a machine of the release's time had; the brand leaves
+  // came with later processors.
+  const char* cpuVendor;
+  uint32_t cpuSignature, cpuFeatures, cpuExtFeatures;
   const char* cpuBrand;
+  uint32_t cpuMhz;
 };
 
 // Build numbers of the 98 family carry the version in their high word, as
 // the system reports them. A program without a compatibility manifest sees
-// Windows 10 as 6.2 build 9200, which is what setup.exe is told.
+// Windows 10 as 6.2 build 9200, which is what setup.exe is told. The
+// processors: a Pentium II (98, NT 4), a Pentium III (98 SE, 2000), an
+// Athlon (ME), a Pentium 4 (XP), an Opteron (2003), a Core 2 (Vista) and
+// an eighth-generation Core (10).
 constexpr Release kReleases[] = {
-    {"98", 4, 10, 0x040A07CE, 1, " ", "C:\\WINDOWS", Layout::k9x, 64, 800, 600, 16, 0x00000652, ""},
-    {"98se", 4, 10, 0x040A08AE, 1, " A ", "C:\\WINDOWS", Layout::k9x, 128, 800, 600, 16, 0x00000683,
-     ""},
-    {"me", 4, 90, 0x045A0BB8, 1, " ", "C:\\WINDOWS", Layout::k9x, 128, 1024, 768, 16, 0x00000686,
-     ""},
+    {"98", 4, 10, 0x040A07CE, 1, " ", "C:\\WINDOWS", Layout::k9x, 64, 800, 600, 16, "GenuineIntel",
+     0x00000652, 0x0183FBFF, 0, "", 350},
+    {"98se", 4, 10, 0x040A08AE, 1, " A ", "C:\\WINDOWS", Layout::k9x, 128, 800, 600, 16,
+     "GenuineIntel", 0x00000672, 0x0387FBFF, 0, "", 500},
+    {"me", 4, 90, 0x045A0BB8, 1, " ", "C:\\WINDOWS", Layout::k9x, 128, 1024, 768, 16,
+     "AuthenticAMD", 0x00000642, 0x0183F9FF, 0xC1C3F9FF, "AMD Athlon(tm) Processor", 900},
     {"nt4", 4, 0, 1381, 2, "Service Pack 6", "C:\\WINNT", Layout::kNt4, 64, 800, 600, 16,
-     0x00000652, ""},
+     "GenuineIntel", 0x00000634, 0x0080FBFF, 0, "", 266},
     {"2000", 5, 0, 2195, 2, "Service Pack 4", "C:\\WINNT", Layout::kDocumentsAndSettings, 256, 1024,
-     768, 24, 0x00000686, ""},
+     768, 24, "GenuineIntel", 0x00000686, 0x0383FBFF, 0, "", 800},
     {"xp", 5, 1, 2600, 2, "Service Pack 2", "C:\\WINDOWS", Layout::kDocumentsAndSettings, 512, 1024,
-     768, 32, 0x00000F29, "Intel(R) Pentium(R) 4 CPU 2.80GHz"},
+     768, 32, "GenuineIntel", 0x00000F29, 0xBFEBFBFF, 0, "Intel(R) Pentium(R) 4 CPU 2.80GHz", 2800},
     {"2003", 5, 2, 3790, 2, "Service Pack 1", "C:\\WINDOWS", Layout::kDocumentsAndSettings, 1024,
-     1024, 768, 32, 0x00000F29, "Intel(R) Xeon(TM) CPU 3.00GHz"},
+     1024, 768, 32, "AuthenticAMD", 0x00000F51, 0x078BFBFF, 0xE1D3FBFF,
+     "AMD Opteron(tm) Processor 244", 1800},
     {"vista", 6, 0, 6001, 2, "Service Pack 1", "C:\\Windows", Layout::kUsers, 2048, 1280, 1024, 32,
-     0x000006F6, "Intel(R) Core(TM)2 CPU 6600 @ 2.40GHz"},
-    {"10", 6, 2, 9200, 2, "", "C:\\Windows", Layout::kUsers, 8192, 1920, 1080, 32, 0x000906EA,
-     "Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz"},
+     "GenuineIntel", 0x000006F6, 0xBFEBFBFF, 0x20100000, "Intel(R) Core(TM)2 CPU 6600 @ 2.40GHz",
+     2400},
+    {"10", 6, 2, 9200, 2, "", "C:\\Windows", Layout::kUsers, 8192, 1920, 1080, 32, "GenuineIntel",
+     0x000906EA, 0xBFEBFBFF, 0x2C100800, "Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz", 2800},
 };
 
 void AddShellFolders(const Release& r, const std::string& user, MachineConfig* c) {
@@ -169,7 +179,8 @@ bool BuildMachineProfile(const std::string& name, MachineProfile* profile) {
   c.organization = "Contoso Tools";
   c.uiLanguage = 0x0409;
   c.administrator = true;
-  c.cpu = CpuIdentity{"GenuineIntel", r.cpuSignature, 0xBFEBFBFF, r.cpuBrand};
+  c.cpu =
+      SimCpu{r.cpuVendor, r.cpuSignature, r.cpuFeatures, r.cpuExtFeatures, r.cpuBrand, r.cpuMhz};
   c.windowsFolder = r.windowsFolder;
   c.systemFolder = std::string(r.windowsFolder) + (nt ? "\\system32" : "\\SYSTEM");
   switch (r.layout) {

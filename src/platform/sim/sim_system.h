@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -23,7 +24,15 @@ class SimSystem : public System {
   std::string UserName() const override { return config_.userName; }
   uint16_t UserDefaultUILanguage() const override { return config_.uiLanguage; }
   bool IsAdministrator() const override { return config_.administrator; }
-  CpuIdentity Cpu() const override { return config_.cpu; }
+  std::optional<CpuidRegisters> CpuId(uint32_t leaf) const override;
+  // Both counters run on the machine's own time, not the host's: every
+  // reading of the performance counter moves it on by one count (one
+  // microsecond), and the time-stamp counter is that time at the
+  // machine's clock. A wait of a second on the counter ends at once and
+  // measures exactly clock_mhz.
+  uint64_t TimeStampCounter() const override { return counter_.load() * config_.cpu.clockMhz; }
+  uint64_t PerformanceCounter() const override { return counter_.fetch_add(1) + 1; }
+  uint64_t PerformanceFrequency() const override { return kCounterFrequency; }
   LocalTime Now() const override;
   bool StartSockets() override { return config_.socketsWork; }
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
@@ -31,8 +40,11 @@ class SimSystem : public System {
 
   const MachineConfig& config() const { return config_; }
 
+  static constexpr uint64_t kCounterFrequency = 1000000;
+
  private:
   MachineConfig config_;
+  mutable std::atomic<uint64_t> counter_{0};
   mutable std::mutex mutex_;
   std::map<std::string, std::string> environment_;  // lower-case name -> value
 };

@@ -3,8 +3,9 @@
 #include <winsock2.h>
 // windows.h after winsock2.h, or the old socket header comes in.
 #include <windows.h>
-// cpuid.h after the system headers: it is a compiler header.
+// The compiler's headers for CPUID and RDTSC after the system headers.
 #include <cpuid.h>
+#include <x86intrin.h>
 
 #include <cstring>
 
@@ -16,8 +17,9 @@ VersionInfo Win32System::Version() const {
   info.dwOSVersionInfoSize = sizeof info;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExA(&info);
+  BOOL answered = GetVersionExA(&info);
 #pragma GCC diagnostic pop
+  if (!answered) return {};
   return VersionInfo{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
                      info.dwPlatformId, info.szCSDVersion};
 }
@@ -85,30 +87,27 @@ bool Win32System::IsAdministrator() const {
   return member != FALSE;
 }
 
-CpuIdentity Win32System::Cpu() const {
-  CpuIdentity id;
-  unsigned a, b, c, d;
-  if (!__get_cpuid(0, &a, &b, &c, &d)) return id;
-  char vendor[13];
-  std::memcpy(vendor, &b, 4);
-  std::memcpy(vendor + 4, &d, 4);
-  std::memcpy(vendor + 8, &c, 4);
-  vendor[12] = 0;
-  id.vendor = vendor;
-  if (__get_cpuid(1, &a, &b, &c, &d)) {
-    id.signature = a;
-    id.features = d;
-  }
-  if (__get_cpuid(0x80000000, &a, &b, &c, &d) && a >= 0x80000004) {
-    char brand[49] = {};
-    for (unsigned leaf = 0; leaf < 3; ++leaf) {
-      unsigned r[4];
-      __get_cpuid(0x80000002 + leaf, &r[0], &r[1], &r[2], &r[3]);
-      std::memcpy(brand + leaf * 16, r, 16);
-    }
-    id.brand = brand;
-  }
-  return id;
+std::optional<CpuidRegisters> Win32System::CpuId(uint32_t leaf) const {
+  // The compiler's test for the instruction (the identification flag on
+  // 32-bit processors) stands in for a guard against its fault.
+  if (__get_cpuid_max(0, nullptr) == 0) return std::nullopt;
+  CpuidRegisters r;
+  __cpuid(leaf, r.eax, r.ebx, r.ecx, r.edx);
+  return r;
+}
+
+uint64_t Win32System::TimeStampCounter() const {
+  return __rdtsc();
+}
+
+uint64_t Win32System::PerformanceCounter() const {
+  LARGE_INTEGER count;
+  return QueryPerformanceCounter(&count) ? static_cast<uint64_t>(count.QuadPart) : 0;
+}
+
+uint64_t Win32System::PerformanceFrequency() const {
+  LARGE_INTEGER frequency;
+  return QueryPerformanceFrequency(&frequency) ? static_cast<uint64_t>(frequency.QuadPart) : 0;
 }
 
 LocalTime Win32System::Now() const {

@@ -17,7 +17,10 @@ class Win32System : public System {
   std::string UserName() const override;
   uint16_t UserDefaultUILanguage() const override;
   bool IsAdministrator() const override;
-  CpuIdentity Cpu() const override;
+  std::optional<CpuidRegisters> CpuId(uint32_t leaf) const override;
+  uint64_t TimeStampCounter() const override;
+  uint64_t PerformanceCounter() const override;
+  uint64_t PerformanceFrequency() const override;
   LocalTime Now() const override;
   bool StartSockets() override;
   std::optional<std::string> GetEnvironment(const std::string& name) const override;
