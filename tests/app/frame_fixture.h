@@ -111,7 +111,7 @@ class FrameTest : public ::testing::Test {
   CMainFrame& Start(const std::string& script, const std::function<void()>& beforeStart = {}) {
     AddScript("setup.nsx", appInfo + script);
     AddScript("data.nsx", "");
-    machine = testsupport::OpenMachineIn(root);
+    machine = testsupport::OpenMachineIn(root, "xp", monitor);
     if (!machine) throw std::runtime_error("no machine");
     testsupport::ThrowOnTerminate(*machine);
     testsupport::RecordPrompts(*machine, prompts, boxAnswer);
@@ -162,6 +162,8 @@ class FrameTest : public ::testing::Test {
   // APPINFO's product name and install folder.
   std::string appInfo = "[APPINFO]\r\na1=Tallyo Notes\r\na3={PRODUCT}\r\na4=C:\\Tallyo\r\n";
   fs::path root;
+  // The machine writes its event log to events.log.
+  bool monitor = false;
   std::unique_ptr<platform::sim::SimMachine> machine;
   std::unique_ptr<CQuillonSetupApp> application;
   std::vector<std::string> prompts, dialogs;

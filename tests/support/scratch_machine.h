@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/sim/machine_config.h"
 #include "platform/sim/sim_machine.h"
 #include "support/host_files.h"
 #include "support/scratch_folder.h"
@@ -31,6 +33,24 @@ inline std::unique_ptr<platform::sim::SimMachine> OpenMachineIn(const std::files
   auto machine = platform::sim::SimMachine::Open(options, &error);
   if (!machine) ADD_FAILURE() << profile << ": " << error;
   return machine;
+}
+
+// Lays the machine of ROOT down from `profile` when it is new and changes
+// its machine.ini with `change` before a run opens it. False, with a test
+// failure recorded, when that cannot be done.
+inline bool ChangeMachineConfig(const std::filesystem::path& root, const std::string& profile,
+                                const std::function<void(platform::sim::MachineConfig&)>& change) {
+  if (!OpenMachineIn(root, profile)) return false;
+  const std::filesystem::path ini = root / "machine" / "machine.ini";
+  platform::sim::MachineConfig config;
+  std::string error;
+  if (!platform::sim::ParseMachineConfig(ReadFile(ini), &config, &error)) {
+    ADD_FAILURE() << ini << ": " << error;
+    return false;
+  }
+  change(config);
+  WriteFile(ini, platform::sim::FormatMachineConfig(config));
+  return true;
 }
 
 // What the machine was asked to start, change or end, one line each;
