@@ -50,6 +50,21 @@ checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$work/m/e
   { echo "FAIL: checkpoints: $checkpoints"; fails=$((fails + 1)); }
 grep -q '^page complete.lcd "Done"' "$work/dumps/00-complete.txt" ||
   { echo "FAIL: page dump"; fails=$((fails + 1)); }
+# A requirement the machine does not meet (the xp profile has 512 MB): its
+# message, no page, and the status of a run that ended itself.
+mkdir -p "$work/refused"
+cp -r "$work/good/theme" "$work/good/DiskImage1" "$work/refused/"
+printf '[APPINFO]\r\na1=Demo\r\n[SYSTEM]\r\n1=All Processors\r\n2=4096 MB\r\n3=checkSCREEN\r\n4=Any colors\r\n' >"$work/refused.inf"
+for i in 0 1 2 3 4 5 6 7; do printf 'os%d=Yes\r\n' "$i" >>"$work/refused.inf"; done
+printf '[DIALOGLIST]\r\nTOTAL1=1\r\nW0=complete.lcd\r\n' >>"$work/refused.inf"
+"$pack" encrypt "$work/refused.inf" "$work/refused/setup.nsx" >/dev/null
+"$pack" encrypt "$work/refused.inf" "$work/refused/data.nsx" >/dev/null
+expect 1 "a requirement not met" "$bin" --machine "$work/m" --media "$work/refused" \
+  --dump-pages "$work/refused-dumps"
+grep -q "The amount of RAM is not adequate for running Demo." "$work/err" ||
+  { echo "FAIL: memory message"; fails=$((fails + 1)); }
+[ -z "$(ls -A "$work/refused-dumps" 2>/dev/null)" ] || { echo "FAIL: a page was shown"; fails=$((fails + 1)); }
+
 expect 2 "unreadable autopilot script" "$bin" --machine "$work/m" --media "$work/good" \
   --autopilot "$work/none.txt"
 

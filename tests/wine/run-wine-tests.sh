@@ -245,6 +245,58 @@ setup_missing_data() {
 }
 check setup_missing_data setup_missing_data
 
+# The requirement probes against the host: the processor as the host names
+# it, the memory /proc/meminfo counts and the display's size and colours.
+# On a second, smaller display (a fresh wineserver: a running one keeps the
+# first screen's size) a requirement above it refuses, and the demo, which
+# asks for 1024x768, ends with its screen message and status 1.
+sysinfo_probes() {
+  local probe="$win/tests/wine/sysinfo_probe.exe" out vendor brand native memory got
+  field() { echo "$out" | sed -n "s/^$1=//p"; }
+  out=$(wine "$probe" 1024x768 "24bit colors" | tr -d '\r') || return 1
+  echo "$out"
+  vendor=$(sed -n 's/^vendor_id[[:space:]]*: //p' /proc/cpuinfo | head -1)
+  brand=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1 | sed 's/ *$//')
+  [ "$(field vendor)" = "$vendor" ] || { echo "vendor: /proc/cpuinfo has '$vendor'"; return 1; }
+  if [ "$(field brand)" != "$brand" ] && [ -x "$host/tests/sysinfo/cpuid_tool" ]; then
+    # Some hypervisors give the kernel another brand than the programs.
+    native=$("$host/tests/sysinfo/cpuid_tool" | sed -n 's/^brand=//p')
+    echo "the kernel names the processor '$brand', programs are told '$native'"
+    brand=$native
+  fi
+  [ "$(field brand)" = "$brand" ] || { echo "brand: expected '$brand'"; return 1; }
+  memory=$(($(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) / 1024))
+  got=$(field memory_mb)
+  [ "${got:-0}" -ge $((memory - 1)) ] && [ "${got:-0}" -le $((memory + 1)) ] ||
+    { echo "memory: /proc/meminfo has $memory MB"; return 1; }
+  # Depth 24 is 32 bits a pixel as the system reports it.
+  [ "$(field screen)" = 1024x768 ] && [[ "$(field colors)" =~ ^(24|32)$ ]] || return 1
+  [ "$(field screen_met)" = 1 ] && [ "$(field colors_met)" = 1 ] || return 1
+
+  demo_media || return 1
+  cp "$win/src/programs/setup.exe" "$work/demo/"
+  local small=:$((${display#:} + 100)) prompts="$work/prompts-small.txt" status
+  rm -f "$prompts"
+  Xvfb "$small" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
+  local small_pid=$!
+  wineserver -k >/dev/null 2>&1
+  out=$(DISPLAY=$small wine "$probe" 1024x768 "24bit colors" | tr -d '\r')
+  echo "$out"
+  (cd "$work/demo" && DISPLAY=$small QUILLON_PROMPT_LOG=$(winepath -w "$prompts") \
+    timeout 120 wine setup.exe)
+  status=$?
+  wineserver -k >/dev/null 2>&1
+  kill "$small_pid" >/dev/null 2>&1
+  wineserver -p >/dev/null 2>&1
+  echo "setup.exe on 800x600: exit status $status"
+  cat "$prompts"
+  [ "$(field screen)" = 800x600 ] && [ "$(field colors)" = 16 ] || return 1
+  [ "$(field screen_met)" = 0 ] && [ "$(field colors_met)" = 0 ] || return 1
+  [ "$status" -eq 1 ] || return 1
+  [ "$(tr -d '\r' <"$prompts")" = "[Brasswick Quillon] Tallyo Notes needs a screen of at least 1024 by 768 pixels. [OK]" ]
+}
+check sysinfo_probes sysinfo_probes
+
 # Page windows, the autopilot, screenshots and the comparison with the sim.
 . "$src/tests/wine/page-checks.sh"
 
