@@ -102,6 +102,13 @@ TEST(SimMachine, DamagedMachineFilesGiveOneLineAndChangeNothing) {
   EXPECT_NE(error.find("machine.ini: line"), std::string::npos) << error;
   EXPECT_NE(error.find("memory_mb"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
+  // A processor the CPUID leaves cannot hold.
+  for (const std::string& cpu :
+       {std::string("vendor=GenuineIntel!"), "brand=" + std::string(48, 'b')}) {
+    testsupport::WriteFile(scratch / "m/machine.ini", config + "\n[cpu]\n" + cpu + "\n");
+    EXPECT_FALSE(OpenMachine(scratch / "m", scratch / "media", "xp", &error)) << cpu;
+    EXPECT_NE(error.find(cpu.substr(0, 5)), std::string::npos) << error;
+  }
 
   testsupport::WriteFile(scratch / "m/machine.ini", config);
   testsupport::WriteFile(scratch / "m/registry.reg", registry + "\n[HKEY_NOWHERE\\x]\n");

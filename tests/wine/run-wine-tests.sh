@@ -280,7 +280,7 @@ sysinfo_probes() {
   Xvfb "$small" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
   local small_pid=$!
   wineserver -k >/dev/null 2>&1
-  out=$(DISPLAY=$small wine "$probe" 1024x768 "24bit colors" | tr -d '\r')
+  out=$(DISPLAY=$small wine "$probe" 1024x768 "24bit colors" display | tr -d '\r')
   echo "$out"
   (cd "$work/demo" && DISPLAY=$small QUILLON_PROMPT_LOG=$(winepath -w "$prompts") \
     timeout 120 wine setup.exe)

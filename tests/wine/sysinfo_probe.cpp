@@ -1,6 +1,8 @@
 // sysinfo_probe: what the requirement probes measure on this machine and
 // display, and whether a screen and a colour requirement are met there.
-//   sysinfo_probe SCREEN COLORS   e.g. sysinfo_probe 1024x768 "24bit colors"
+//   sysinfo_probe SCREEN COLORS [display]
+//     e.g. sysinfo_probe 1024x768 "24bit colors"; "display" leaves out the
+//     processor (its clock takes a second to measure)
 // Prints one "name=value" per line.
 #include <cstdio>
 #include <string>
@@ -12,17 +14,19 @@
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   platform::win32::Win32System system;
-  sysinfo::CPUAssembly cpu(system);
-  if (!cpu.Detect()) {
-    std::printf("cpuid=none\n");
-    return 1;
+  if (argc < 4 || std::string(argv[3]) != "display") {
+    sysinfo::CPUAssembly cpu(system);
+    if (!cpu.Detect()) {
+      std::printf("cpuid=none\n");
+      return 1;
+    }
+    std::printf("vendor=%s\n", cpu.GetVendor().c_str());
+    std::printf("brand=%s\n", cpu.GetBrand().c_str());
+    std::printf("name=%s\n", cpu.GetName().c_str());
+    std::printf("mhz=%d\n", cpu.GetClockMHz());
+    std::printf("memory_mb=%llu\n",
+                static_cast<unsigned long long>(system.TotalPhysicalMemory() >> 20));
   }
-  std::printf("vendor=%s\n", cpu.GetVendor().c_str());
-  std::printf("brand=%s\n", cpu.GetBrand().c_str());
-  std::printf("name=%s\n", cpu.GetName().c_str());
-  std::printf("mhz=%d\n", cpu.GetClockMHz());
-  std::printf("memory_mb=%llu\n",
-              static_cast<unsigned long long>(system.TotalPhysicalMemory() >> 20));
   std::printf("screen=%dx%d\n", system.ScreenWidth(), system.ScreenHeight());
   std::printf("colors=%d\n", system.ColorBits());
   sysinfo::VersionRecord version;
