@@ -105,8 +105,9 @@ int CheckSystemRequirements(RunContext& run, pages::IPageDriver& boxes) {
   }
   if (screen != "checkSCREEN") {
     const size_t x = screen.find('x');
-    if (x == std::string::npos || !PlainNumber(screen.substr(0, x)) ||
-        !PlainNumber(screen.substr(x + 1)))
+    if (screen != "Any resolution" &&
+        (x == std::string::npos || !PlainNumber(screen.substr(0, x)) ||
+         !PlainNumber(screen.substr(x + 1))))
       run.LogEvent("SYSTEM 3=" + screen + " is not WIDTHxHEIGHT");
     if (!req.CheckScreen(screen)) return refuse(kScreen, "3=" + screen);
   }
