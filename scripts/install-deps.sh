@@ -4,7 +4,8 @@
 set -euo pipefail
 what=${1:-all}
 
-host_packages=(cmake make g++ libgtest-dev zlib1g-dev openssl cabextract gcab python3 clang-format)
+host_packages=(cmake make g++ libgtest-dev zlib1g-dev openssl libssl-dev cabextract gcab python3
+  clang-format)
 windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64 xvfb
   x11-apps x11-utils imagemagick)
 

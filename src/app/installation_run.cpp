@@ -25,6 +25,7 @@ engine::EngineRunState MakeEngineRunState(const RunContext& run) {
     };
   }
   engineState.userCancelled = [&run] { return run.UserCancelled(); };
+  engineState.transfer = &run.transfer;
   return engineState;
 }
 

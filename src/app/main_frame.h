@@ -80,7 +80,12 @@ class CMainFrame : public platform::TimerOwner,
   void SetCurrentPage(pages::CImageWindow* page) override { currentPage_ = page; }
   platform::FontSpec CurrentFont() const override { return font_; }
   void SetCurrentFont(const platform::FontSpec& font) override { font_ = font; }
-  void SetUserCancelled(int32_t value) override { run_.state.userCancelled = value; }
+  // A download in progress deletes its partial file and closes its handles
+  // before the cancel goes on to end the setup.
+  void SetUserCancelled(int32_t value) override {
+    run_.state.userCancelled = value;
+    if (value == 1) run_.transfer.StopAndWait(run_.platform.ui);
+  }
   void SetCancelConfirmed(int32_t value) override { run_.state.cancelConfirmed = value; }
   std::string RunFolder() const override { return run_.state.runFolder; }
   std::string LanguageFile() const override { return run_.state.languageFile; }

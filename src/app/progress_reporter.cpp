@@ -1,5 +1,7 @@
 #include "app/progress_reporter.h"
 
+#include "pages/standard_page_parts.h"
+
 namespace app {
 
 platform::WindowHandle ProgressReporter::Bar() {
@@ -22,6 +24,18 @@ void ProgressReporter::SetStatus(const std::string& text) {
   if (page_ == nullptr) return;
   platform::WindowHandle info = page_->WindowByName("IDC_INFO");
   if (info != platform::kNoWindow) widgets_.SetText(info, text);
+}
+
+void ProgressReporter::ShowDownloadBar() {
+  if (page_ != nullptr) pages::ShowDownloadBar(*page_);
+}
+
+void ProgressReporter::HideDownloadBar() {
+  if (page_ != nullptr) pages::HideDownloadBar(*page_);
+}
+
+void ProgressReporter::DownloadProgress(const std::string& fields) {
+  if (page_ != nullptr) pages::ShowDownloadProgress(*page_, fields);
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // The progress page as the installation sees it: status lines in IDC_INFO
-// and IDC_INSTALLINFO, files counted on the page's progress bar. Controls a
-// layout leaves out are skipped.
+// and IDC_INSTALLINFO, files counted on the page's progress bar, downloads
+// on IDC_DOWNLOADPROGRESS. Controls a layout leaves out are skipped.
 #pragma once
 
 #include "engine/engine.h"
@@ -17,6 +17,9 @@ class ProgressReporter : public engine::EngineProgress {
   void SetRange(int lower, int upper) override;
   void SetPosition(int position) override;
   void SetStatus(const std::string& text) override;
+  void ShowDownloadBar() override;
+  void HideDownloadBar() override;
+  void DownloadProgress(const std::string& fields) override;
 
  private:
   platform::WindowHandle Bar();

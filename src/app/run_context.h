@@ -18,6 +18,7 @@
 #include "engine/script_variables.h"
 #include "platform/platform.h"
 #include "sysinfo/version_record.h"
+#include "web/active_transfer.h"
 
 namespace app {
 
@@ -38,6 +39,9 @@ struct RunContext {
   // The running system's version, asked once for the operating-system
   // name and the requirement probe.
   sysinfo::VersionRecord version;
+  // The download in progress, which a cancel stops and waits for; a
+  // synchronisation object, so even a read-only run context hands it on.
+  mutable web::ActiveTransfer transfer;
 
   void LogEvent(const std::string& text) { eventLog.LogEvent(text); }
   engine::Logger Logger();

@@ -62,7 +62,7 @@ int RunScripted(platform::Platform& base, ScriptedRun run) {
   });
   platform::Platform platform{base.files,    base.profile, base.registry, base.system,
                               base.process,  base.events,  base.ui,       base.shell,
-                              base.services, widgets,      base.backdrop};
+                              base.services, widgets,      base.backdrop, base.http};
 
   std::optional<pages::Autopilot> pilot;
   if (run.steps) {

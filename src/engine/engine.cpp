@@ -5,6 +5,7 @@
 
 #include "archive/compress.h"
 #include "engine/associations.h"
+#include "engine/conditions.h"
 #include "engine/environment.h"
 #include "engine/file_copy.h"
 #include "engine/folder_path.h"
@@ -15,6 +16,7 @@
 #include "engine/service_install.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall_registration.h"
+#include "engine/web_file.h"
 
 namespace engine {
 
@@ -253,6 +255,9 @@ bool CQNEngine::RunCopyPhase(ActionContext& context) {
   hooks.inChosenSetupType = state_.inChosenSetupType;
   hooks.showAbortMessage = [this](const std::string& message) { AskError(message, kSet); };
   hooks.onAbort = [this] { Abort(); };
+  hooks.downloadFile = [this](const std::string& sourceLine, const std::string& destination) {
+    return DownloadFile(sourceLine, destination);
+  };
   return CopyFiles(context, registro_, fileList_.records, hooks) == kCopyGoOn;
 }
 
@@ -290,6 +295,32 @@ void CQNEngine::Iniciar() {
 
   SetStatus("Finishing settings...");
   if (!preview) RegisterUninstall(context, registro_, paths);
+}
+
+web::DownloadResult CQNEngine::DownloadFile(const std::string& sourceLine,
+                                            const std::string& destination) {
+  const std::string condition = WebConditionOf(sourceLine);
+  if (!condition.empty()) {
+    // The condition is only shown; the download happens either way.
+    const bool holds = ConditionEvaluator(state_.conditions, expander_).ConditionHolds(condition);
+    platform_.ui.Send(
+        [&] { platform_.ui.ShowMessageBox(holds ? "TRUE" : "FALSE", "", platform::kMbOk); });
+  }
+  ToPage([](EngineProgress& page) { page.ShowDownloadBar(); });
+  web::DownloadHooks hooks;
+  hooks.cancelRequested = state_.userCancelled;
+  hooks.report = [this](const std::string& fields) {
+    ToPage([&](EngineProgress& page) { page.DownloadProgress(fields); });
+  };
+  hooks.showMessage = [this](const std::string& text) {
+    platform_.ui.Send([&] { platform_.ui.ShowMessageBox(text, "", platform::kMbOk); });
+  };
+  hooks.log = [this](const std::string& line) { Event(line); };
+  hooks.active = state_.transfer;
+  const web::DownloadOutcome outcome =
+      web::Download(platform_, WebAddressOf(sourceLine), destination, hooks, false);
+  ToPage([](EngineProgress& page) { page.HideDownloadBar(); });
+  return outcome.result;
 }
 
 void CQNEngine::RemoveTemporaryFiles() {

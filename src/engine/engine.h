@@ -23,6 +23,8 @@
 #include "engine/script_variables.h"
 #include "engine/uninstall_log.h"
 #include "platform/platform.h"
+#include "web/active_transfer.h"
+#include "web/download.h"
 
 namespace engine {
 
@@ -35,6 +37,10 @@ class EngineProgress : public archive::ExtractProgress {
   // A fatal error of the run, as the error box shows it.
   virtual void ErrorReported(int /*number*/, const std::string& /*message*/) {}
   virtual void InstallationFinished() {}
+  // The download bar: shown for a download, "p,t,x" reports, hidden after.
+  virtual void ShowDownloadBar() {}
+  virtual void HideDownloadBar() {}
+  virtual void DownloadProgress(const std::string& /*fields*/) {}
 };
 
 // What the frame copies into the engine when the installation starts.
@@ -58,6 +64,8 @@ struct EngineRunState {
   std::function<bool(const std::string& feature)> inChosenSetupType;
   // The user cancelled the setup; none never cancels.
   std::function<bool()> userCancelled;
+  // Where a cancel finds a download in progress; may be null.
+  web::ActiveTransfer* transfer = nullptr;
 };
 
 // The action phases another unit provides; each may be empty.
@@ -103,6 +111,9 @@ class CQNEngine : public platform::TimerOwner {
   void RemoveTemporaryFiles();
   bool FileExists(const std::string& path) const;
   void LogUninstall(const std::string& kind, const std::string& value);
+  // A web record: its address (the source line, with an optional condition
+  // suffix) downloaded to the destination, with the page's download bar.
+  web::DownloadResult DownloadFile(const std::string& sourceLine, const std::string& destination);
 
   void OnTimer(uint32_t id) override;
 

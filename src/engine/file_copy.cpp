@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/os_name.h"
+#include "engine/web_file.h"
 
 namespace engine {
 
@@ -20,10 +21,6 @@ void RemoveAll(std::string& text, const std::string& what) {
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('\\');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsWebAddress(const std::string& text) {
-  return text.find("http://") != std::string::npos || text.find("ftp://") != std::string::npos;
 }
 
 // Writes the file's text with its macros expanded beside it, under the
@@ -81,6 +78,64 @@ void ApplyAttributes(platform::Files& files, const std::string& path, int option
   files.SetAttributes(path, attributes);
 }
 
+// What the user chose after a file could not be installed. A vital file
+// aborts without a choice.
+enum class AfterFailure { kRetry, kIgnore, kAbort };
+
+AfterFailure AskAfterFailure(ActionContext& context, const std::string& destination, bool vital,
+                             const FileCopyHooks& hooks) {
+  if (vital) {
+    Log(context.log, "vital file not installed: " + destination);
+    if (hooks.showAbortMessage)
+      hooks.showAbortMessage("Quillon will abort installation, the file:\r\n" + destination +
+                             "\r\nCan't be installed.");
+    if (hooks.onAbort) hooks.onAbort();
+    return AfterFailure::kAbort;
+  }
+  const int answer =
+      context.askRetryIgnoreAbort
+          ? context.askRetryIgnoreAbort("Quillon can't copy the file:\r\n" + destination +
+                                        "\r\nWhat you would like to do ?")
+          : 2;
+  if (answer == 1) return AfterFailure::kRetry;
+  if (answer == 3) {
+    if (hooks.onAbort) hooks.onAbort();
+    return AfterFailure::kAbort;
+  }
+  return AfterFailure::kIgnore;  // Ignore, or any other answer
+}
+
+// A web record: downloaded, or failed as a copy fails. kCopyGoOn with
+// `installed` false when the user ignored the failure.
+int InstallWebFile(ActionContext& context, const FileRecord& record, const std::string& destination,
+                   bool vital, const FileCopyHooks& hooks, bool* installed) {
+  *installed = false;
+  for (;;) {
+    web::DownloadResult result = web::DownloadResult::kFailed;
+    if (destination.empty())
+      Log(context.log, "web source names no file to save: " + record.sourceLine);
+    else if (hooks.downloadFile)
+      result = hooks.downloadFile(record.sourceLine, destination);
+    if (result == web::DownloadResult::kDone) {
+      *installed = true;
+      return kCopyGoOn;
+    }
+    if (result == web::DownloadResult::kCancelled) {
+      if (hooks.onAbort) hooks.onAbort();
+      return kCopyAbort;
+    }
+    const std::string shown = destination.empty() ? WebAddressOf(record.sourceLine) : destination;
+    switch (AskAfterFailure(context, shown, vital, hooks)) {
+      case AfterFailure::kRetry:
+        continue;
+      case AfterFailure::kIgnore:
+        return kCopyGoOn;
+      case AfterFailure::kAbort:
+        return kCopyAbort;
+    }
+  }
+}
+
 }  // namespace
 
 std::string DestinationOf(const ActionContext& context, const FileRecord& record) {
@@ -105,25 +160,14 @@ int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std
       return kCopyGoOn;
     }
     if (copied) return kCopyGoOn;
-    if (vital) {
-      Log(context.log, "vital file not installed: " + destination);
-      if (hooks.showAbortMessage)
-        hooks.showAbortMessage("Quillon will abort installation, the file:\r\n" + destination +
-                               "\r\nCan't be installed.");
-      if (hooks.onAbort) hooks.onAbort();
-      return kCopyAbort;
+    switch (AskAfterFailure(context, destination, vital, hooks)) {
+      case AfterFailure::kRetry:
+        continue;
+      case AfterFailure::kIgnore:
+        return kCopyGoOn;
+      case AfterFailure::kAbort:
+        return kCopyAbort;
     }
-    const int answer =
-        context.askRetryIgnoreAbort
-            ? context.askRetryIgnoreAbort("Quillon can't copy the file:\r\n" + destination +
-                                          "\r\nWhat you would like to do ?")
-            : 2;
-    if (answer == 1) continue;
-    if (answer == 3) {
-      if (hooks.onAbort) hooks.onAbort();
-      return kCopyAbort;
-    }
-    return kCopyGoOn;  // Ignore, or any other answer
   }
 }
 
@@ -134,7 +178,9 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
     const FileRecord& record = records[index];
     if (hooks.reportProgress) hooks.reportProgress(static_cast<int>(index));
     std::string source = context.sourceFolder + "F" + std::to_string(index) + "_" + record.fileName;
-    const std::string destination = DestinationOf(context, record);
+    const bool web = IsWebAddress(record.sourceLine);
+    const std::string destination =
+        web ? WebDestinationOf(context, record) : DestinationOf(context, record);
     // The record only marks an empty folder, created with the others.
     if (destination.find("rcsemptyfolder") != std::string::npos) continue;
     if (hooks.userCancelled && hooks.userCancelled()) {
@@ -148,9 +194,13 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
                       (context.featureSelected && !context.featureSelected(record.feature)) ||
                       (hooks.inChosenSetupType && !hooks.inChosenSetupType(record.feature));
     if (!skip) {
-      if (IsWebAddress(record.sourceLine)) {
-        Log(context.log,
-            "data.inf: web source not supported, file not installed: " + record.sourceLine);
+      if (web) {
+        bool installed = false;
+        if (InstallWebFile(context, record, destination, (options & kOptVital) != 0, hooks,
+                           &installed) == kCopyAbort)
+          return kCopyAbort;
+        // A download that failed left no file: nothing to log or set.
+        if (!installed) continue;
       } else {
         if (options & kOptExpandMacros) source = ExpandFileText(context, source);
         if (CopyFileWithOverwrite(context, registro, source, destination,
@@ -159,6 +209,7 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
       }
     }
 
+    if (destination.empty()) continue;
     if (!(options & kOptPermanent)) context.uninstall.LogUninstall("FILE", destination);
     if (options & kOptSelfRegister)
       context.platform.process.Start("regsvr32.exe /s \"" + destination + "\"", "",

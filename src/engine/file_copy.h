@@ -10,6 +10,7 @@
 #include "engine/action_context.h"
 #include "engine/file_list.h"
 #include "engine/registro.h"
+#include "web/download.h"
 
 namespace engine {
 
@@ -27,6 +28,10 @@ struct FileCopyHooks {
   std::function<void(const std::string& message)> showAbortMessage;
   // Called before returning an abort: temporary files and the abort flag.
   std::function<void()> onAbort;
+  // Downloads a web record's address (its source line) to the destination;
+  // none fails every web record.
+  std::function<web::DownloadResult(const std::string& sourceLine, const std::string& destination)>
+      downloadFile;
 };
 
 // Registry key of the installed fonts, under HKEY_LOCAL_MACHINE.

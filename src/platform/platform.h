@@ -4,6 +4,7 @@
 #include "platform/backdrop.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -27,6 +28,7 @@ struct Platform {
   ServiceManager& services;
   Widgets& widgets;
   Backdrop& backdrop;
+  Http& http;
 };
 
 }  // namespace platform

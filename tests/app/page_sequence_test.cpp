@@ -60,8 +60,8 @@ class RecordingHost : public PageSequenceHost {
 };
 
 platform::Platform WithEvents(platform::Platform base, platform::EventSink& events) {
-  return {base.files, base.profile, base.registry, base.system,  base.process, events,
-          base.ui,    base.shell,   base.services, base.widgets, base.backdrop};
+  return {base.files, base.profile, base.registry, base.system,  base.process,  events,
+          base.ui,    base.shell,   base.services, base.widgets, base.backdrop, base.http};
 }
 
 class PageSequenceTest : public ::testing::Test {

@@ -386,15 +386,21 @@ TEST(EngineInstall, EmptyFolderRecordOnlyCreatesTheFolder) {
   EXPECT_TRUE(s.questions.empty());
 }
 
-TEST(EngineInstall, WebSourceIsRefusedWithAnEventLine) {
+// A machine without a network cannot reach the address: the file fails as
+// a copy fails, with the question, and is not logged.
+TEST(EngineInstall, WebSourceWithoutANetworkIsAFailedFile) {
   InstallScenario s;
   s.Script(kScript);
   s.DataInf({"http://example.invalid/file.zip", Record("0")});
   s.Run();
   EXPECT_TRUE(std::any_of(s.events.begin(), s.events.end(), [](const std::string& e) {
-    return e.find("web source") != std::string::npos;
+    return e.find("download http://example.invalid/file.zip: failed") != std::string::npos;
   }));
-  EXPECT_TRUE(s.questions.empty());
+  ASSERT_EQ(s.questions.size(), 1u);
+  EXPECT_EQ(s.questions[0].first, "Quillon can't copy the file:\r\n" + s.InstallDir() +
+                                      "file.zip\r\nWhat you would like to do ?");
+  EXPECT_FALSE(s.Exists(s.InstallDir() + "file.zip"));
+  EXPECT_TRUE(s.LogLinesOf("FILE").empty());
 }
 
 TEST(EngineInstall, DiskImageAndSplitBuildsReadFromTheMedia) {

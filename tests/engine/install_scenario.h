@@ -36,6 +36,11 @@ struct RecordingPage : engine::EngineProgress {
     errors.emplace_back(number, message);
   }
   void InstallationFinished() override { finished = true; }
+  // "show", "hide" and each "p,t,x" report of the download bar.
+  std::vector<std::string> downloadBar;
+  void ShowDownloadBar() override { downloadBar.push_back("show"); }
+  void HideDownloadBar() override { downloadBar.push_back("hide"); }
+  void DownloadProgress(const std::string& fields) override { downloadBar.push_back(fields); }
 };
 
 // Features by name; anything not listed is unknown (selected).
@@ -69,6 +74,9 @@ class InstallScenario {
   ~InstallScenario() { engine_.reset(); }  // it holds the machine's services
 
   platform::Platform& platform() { return scratch_.platform(); }
+  // Sections appended to machine.ini ([hosts] for the network); the
+  // machine is opened again.
+  void MachineConfig(const std::string& text) { scratch_.AppendConfig(text); }
   platform::sim::SimMachine& machine() { return scratch_.machine(); }
   std::filesystem::path mediaDir() const { return scratch_.mediaFolder(); }
   std::filesystem::path root() const { return scratch_.root(); }

@@ -283,8 +283,9 @@ TEST(FileList, RecordsParseAndLineEndsBecomeCrLf) {
   const auto list = pack::ParseFileList(
       "bin/app.exe\nDestination Computer\\<InstallDir>*17*3*0|Core\n"
       "http://example.com/x.zip\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n"
-      "rcsemptyfolder\r\nDestination Computer\\<InstallDir>\\Notes*0*0*0|\r\n\r\n");
-  ASSERT_EQ(list.records.size(), 3u);
+      "rcsemptyfolder\r\nDestination Computer\\<InstallDir>\\Notes*0*0*0|\r\n"
+      "https://example.com/dir/y.zip\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n\r\n");
+  ASSERT_EQ(list.records.size(), 4u);
   EXPECT_EQ(list.records[0].source, "bin\\app.exe");
   EXPECT_EQ(list.records[0].file_name, "app.exe");
   EXPECT_EQ(list.records[0].options, 17u);
@@ -292,6 +293,8 @@ TEST(FileList, RecordsParseAndLineEndsBecomeCrLf) {
   EXPECT_EQ(list.records[1].kind, pack::FileListRecord::Kind::kWeb);
   EXPECT_EQ(list.records[2].kind, pack::FileListRecord::Kind::kEmptyFolder);
   EXPECT_EQ(list.records[2].line, 5u);
+  EXPECT_EQ(list.records[3].kind, pack::FileListRecord::Kind::kWeb);
+  EXPECT_EQ(list.records[3].source, "https://example.com/dir/y.zip");
   EXPECT_EQ(list.text.substr(0, 13), "bin\\app.exe\r\n");
   EXPECT_THROW(pack::ParseFileList("a\r\nb*1*2|x\r\n"), std::runtime_error);
   EXPECT_THROW(pack::ParseFileList(std::string("a\r\nb*1*2*3|x\x01\r\n")), std::runtime_error);

@@ -29,6 +29,9 @@ class PrintingProgress : public engine::EngineProgress {
     Line("error " + std::to_string(number) + " " + message);
   }
   void InstallationFinished() override { Line("position " + std::to_string(last_)); }
+  void ShowDownloadBar() override { Line("download-bar show"); }
+  void HideDownloadBar() override { Line("download-bar hide"); }
+  void DownloadProgress(const std::string& fields) override { Line("download-bar " + fields); }
 
  private:
   void Line(const std::string& text) {
@@ -82,10 +85,10 @@ int RunHeadlessInstallation(platform::Platform& platform, std::FILE* out,
   // The run's event log goes to the output instead of a monitor.
   PrintingEvents events(out);
   platform::Platform services = platform;
-  platform::Platform withEvents{services.files,   services.profile, services.registry,
-                                services.system,  services.process, events,
-                                services.ui,      services.shell,   services.services,
-                                services.widgets, services.backdrop};
+  platform::Platform withEvents{services.files,   services.profile,  services.registry,
+                                services.system,  services.process,  events,
+                                services.ui,      services.shell,    services.services,
+                                services.widgets, services.backdrop, services.http};
   app::RunContext run(withEvents);
   app::PrepareRunFolders(run);
   container::CRijndaelFILE cipher(&platform.files);

@@ -72,6 +72,14 @@ class ScratchMachine {
   ScratchMachine& operator=(const ScratchMachine&) = delete;
 
   bool ok() const { return machine_ != nullptr; }
+  // Appends `text` (sections such as [hosts]) to machine.ini and opens the
+  // machine again, as a run started after the change would find it.
+  void AppendConfig(const std::string& text) {
+    const std::filesystem::path ini = root_ / "machine" / "machine.ini";
+    machine_.reset();
+    WriteFile(ini, ReadFile(ini) + "\n" + text + "\n");
+    machine_ = OpenMachineIn(root_);
+  }
   platform::sim::SimMachine& machine() { return *machine_; }
   platform::Platform& platform() { return machine_->platform(); }
   const std::filesystem::path& root() const { return root_; }

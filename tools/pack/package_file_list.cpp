@@ -35,8 +35,11 @@ std::string At(std::size_t line) {
   return "data.inf line " + std::to_string(line) + ": ";
 }
 
+// As the engine tells them apart: these records are downloaded at install.
 bool IsWebAddress(const std::string& s) {
-  return s.find("http://") != std::string::npos || s.find("ftp://") != std::string::npos;
+  for (const char* scheme : {"http://", "https://", "ftp://"})
+    if (s.find(scheme) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace

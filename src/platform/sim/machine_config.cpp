@@ -30,6 +30,27 @@ bool ParseBool(const std::string& text, bool* out) {
 
 }  // namespace
 
+bool ParseNetworkEndpoint(const std::string& text, NetworkEndpoint* endpoint) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  std::string address = text.substr(0, colon);
+  uint64_t port = 0;
+  if (!ParseUnsigned(text.substr(colon + 1), 65535, &port) || port == 0) return false;
+  if (LowerName(address) == "localhost") address = "127.0.0.1";
+  // Four numbers, the first 127: the sim never leaves this host.
+  int parts[4];
+  char tail = 0;
+  if (std::sscanf(address.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                  &tail) != 4 ||
+      parts[0] != 127)
+    return false;
+  for (int part : parts)
+    if (part < 0 || part > 255) return false;
+  endpoint->address = address;
+  endpoint->port = uint16_t(port);
+  return true;
+}
+
 bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::string* error) {
   std::istringstream lines(text);
   std::string line, section;
@@ -163,6 +184,16 @@ bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::str
       bool loads = false;
       if (!ParseBool(value, &loads)) return fail("library entries are yes or no");
       config->libraries[key] = loads;
+    } else if (section == "hosts") {
+      NetworkEndpoint endpoint;
+      if (!ParseNetworkEndpoint(value, &endpoint))
+        return fail("a host leads to 127.x.x.x:PORT on this machine, not '" + value + "'");
+      config->hosts[key] = endpoint;
+    } else if (section == "network") {
+      if (key == "trusted_roots")
+        config->trustedRoots = value;
+      else
+        return fail("unknown key '" + key + "' in [network]");
     } else if (section.empty()) {
       return fail("key outside any section");
     } else {
@@ -214,6 +245,12 @@ std::string FormatMachineConfig(const MachineConfig& c) {
   for (const auto& [csidl, path] : c.shellFolders) out << "csidl_" << csidl << "=" << path << "\n";
   out << "\n[environment]\n";
   for (const auto& [name, value] : c.environment) out << name << "=" << value << "\n";
+  if (!c.hosts.empty()) {
+    out << "\n[hosts]\n";
+    for (const auto& [name, to] : c.hosts)
+      out << name << "=" << to.address << ":" << to.port << "\n";
+  }
+  if (!c.trustedRoots.empty()) out << "\n[network]\ntrusted_roots=" << c.trustedRoots << "\n";
   out << "\n[libraries]\n";
   for (const auto& [name, loads] : c.libraries)
     out << name << "=" << (loads ? "yes" : "no") << "\n";

@@ -23,6 +23,16 @@ struct SimCpu {
   uint32_t clockMhz = 0;     // what the time-stamp counter counts per microsecond
 };
 
+struct NetworkEndpoint {
+  std::string address;  // 127.x.x.x
+  uint16_t port = 0;
+  bool operator==(const NetworkEndpoint&) const = default;
+};
+
+// "127.0.0.1:8080" (or "localhost:8080"); false for anything that is not a
+// loopback address with a port.
+bool ParseNetworkEndpoint(const std::string& text, NetworkEndpoint* endpoint);
+
 struct MachineConfig {
   std::string profileName;
   VersionInfo version;
@@ -43,6 +53,13 @@ struct MachineConfig {
   std::vector<std::string> folders;                // created with the machine
   bool socketsWork = true;
   std::vector<std::string> runningWindows;  // classes of top-level windows of other programs
+  // The machine's network: host names ("name", or "name:port" for one port
+  // only) and where they lead, always a port on this host's loopback. A
+  // name not listed cannot be reached.
+  std::map<std::string, NetworkEndpoint> hosts;
+  // A PEM file of the root certificates the machine trusts (a path on the
+  // host); empty trusts the host's own.
+  std::string trustedRoots;
 };
 
 // Parses machine.ini text. On failure returns false and sets `error` to

@@ -37,6 +37,12 @@ PathMap MapDrives(const std::string& machineDir, const MachineConfig& config,
   return map;
 }
 
+// The machine's trusted roots: a relative path is in the machine folder.
+std::string TrustedRootsPath(const std::string& machineDir, const std::string& named) {
+  if (named.empty() || fs::path(named).is_absolute()) return named;
+  return (fs::path(machineDir) / named).string();
+}
+
 // Lays a new machine down from a profile. Everything is written into a
 // scratch folder first and renamed into place, so a failure leaves nothing.
 bool CreateMachine(const std::string& folder, const std::string& profileName, std::string* error) {
@@ -154,8 +160,10 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
       services_(std::make_unique<SimServices>(*registry_, system_->Version().platformId)),
       widgets_(std::make_unique<SimWidgets>(*ui_, *files_)),
       backdrop_(std::make_unique<SimBackdrop>(*system_, *files_, widgets_->CaptionHeight())),
-      platform_{*files_, *profile_, *registry_, *system_,  *process_, *events_,
-                *ui_,    *shell_,   *services_, *widgets_, *backdrop_} {
+      http_(std::make_unique<SimHttp>(system_->config().hosts,
+                                      TrustedRootsPath(folder_, system_->config().trustedRoots))),
+      platform_{*files_, *profile_, *registry_, *system_,  *process_,  *events_,
+                *ui_,    *shell_,   *services_, *widgets_, *backdrop_, *http_} {
   ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
     process_->RecordCloseRequest(className);
   });

@@ -10,6 +10,7 @@
 #include "platform/sim/sim_backdrop.h"
 #include "platform/sim/sim_events.h"
 #include "platform/sim/sim_files.h"
+#include "platform/sim/sim_http.h"
 #include "platform/sim/sim_process.h"
 #include "platform/sim/sim_profile.h"
 #include "platform/sim/sim_registry.h"
@@ -44,6 +45,7 @@ class SimMachine : public ScriptableMachine {
   SimWidgets& widgets() { return *widgets_; }
   SimBackdrop& backdrop() { return *backdrop_; }
   SimShell& shell() { return *shell_; }
+  SimHttp& http() { return *http_; }
   const std::string& folder() const { return folder_; }
   void AttachAnswers(ScriptedAnswers answers) override;
   // The Windows path of the media folder, e.g. "D:\".
@@ -65,6 +67,7 @@ class SimMachine : public ScriptableMachine {
   std::unique_ptr<SimServices> services_;
   std::unique_ptr<SimWidgets> widgets_;
   std::unique_ptr<SimBackdrop> backdrop_;
+  std::unique_ptr<SimHttp> http_;
   Platform platform_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/win32/win32_backdrop.h"
 #include "platform/win32/win32_events.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_http.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_profile.h"
 #include "platform/win32/win32_registry.h"
@@ -20,8 +21,9 @@ namespace platform::win32 {
 class Win32Platform : public ScriptableMachine {
  public:
   Win32Platform()
-      : widgets_(events_, ui_), platform_{files_, profile_, registry_, system_,  process_, events_,
-                                          ui_,    shell_,   services_, widgets_, backdrop_} {}
+      : widgets_(events_, ui_),
+        platform_{files_, profile_, registry_, system_,  process_,  events_,
+                  ui_,    shell_,   services_, widgets_, backdrop_, http_} {}
   Platform& platform() { return platform_; }
   Win32Events& events() { return events_; }
   Win32Ui& ui() { return ui_; }
@@ -47,6 +49,7 @@ class Win32Platform : public ScriptableMachine {
   Win32Services services_;
   Win32Widgets widgets_;
   Win32Backdrop backdrop_;
+  Win32Http http_;
   Platform platform_;
 };
 
