@@ -6,8 +6,10 @@ what=${1:-all}
 
 host_packages=(cmake make g++ libgtest-dev zlib1g-dev openssl libssl-dev cabextract gcab python3
   clang-format)
-windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64 xvfb
-  x11-apps x11-utils imagemagick)
+# wine32 (from the i386 architecture) runs the 32-bit setup.exe; pefile reads
+# the programs' resources; osslsigncode signs them.
+windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine wine64 wine32:i386
+  xvfb x11-apps x11-utils imagemagick python3-pefile osslsigncode)
 
 case "$what" in
   host) wanted=("${host_packages[@]}") ;;
@@ -29,5 +31,8 @@ echo "installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

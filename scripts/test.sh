@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# The whole test suite: host tests, the same under the sanitizers, the
-# Windows build with its tests under Wine, and the 32-bit compile check.
+# The whole test suite: host tests, the same under the sanitizers, and the
+# 64-bit and 32-bit Windows builds with their tests under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh all || exit 1
 
 status=0
 step() {  # step NAME COMMAND...
-  local name=$1
+  local name=$1 started=$SECONDS
   shift
   echo "=== $name"
   if ! "$@"; then
     echo "=== $name FAILED"
     status=1
   fi
+  echo "=== $name took $((SECONDS - started)) s"
 }
 
 step "format" bash scripts/check-format.sh
@@ -24,7 +25,9 @@ step "sanitizer build" bash -c 'cmake --preset host-asan >/dev/null && cmake --b
 step "sanitizer tests" ctest --preset host-asan --timeout 1800
 step "win64 build" bash -c 'cmake --preset win64 >/dev/null && cmake --build --preset win64'
 step "wine tests" bash tests/wine/run-wine-tests.sh build/win64 build/host
-step "win32 compile check" bash -c 'cmake --preset win32 >/dev/null && cmake --build --preset win32 --target setup quillon-pack'
+step "win32 build" bash -c 'cmake --preset win32 >/dev/null && cmake --build --preset win32'
+step "wine tests (32-bit)" bash tests/wine/run-wine-tests.sh build/win32 build/host
 
+echo "=== the test command took $SECONDS s"
 if [ "$status" -eq 0 ]; then echo "=== all test steps passed"; else echo "=== some test steps failed"; fi
 exit "$status"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the Windows test programs of a win64 build under Wine and a virtual
-# display, with a fresh Wine prefix inside the build folder.
-#   run-wine-tests.sh WIN64_BUILD_DIR HOST_BUILD_DIR
+# Runs the Windows test programs of a win64 or win32 build under Wine and a
+# virtual display, with a Wine prefix of the build's own width inside the
+# build folder.
+#   run-wine-tests.sh WIN_BUILD_DIR HOST_BUILD_DIR
 # Prints one line per check and ends with "wine: N passed, M failed".
 set -u
 win=$(cd "$1" && pwd)
@@ -11,16 +12,19 @@ work="$win/wine-run"
 rm -rf "$work"
 mkdir -p "$work"
 
+. "$src/tests/wine/wine-loader.sh"
 export WINEPREFIX="$win/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win64
+echo "wine: $WINEARCH build in $win"
 
 passed=0
 failed=0
+# QN_WINE_ONLY=REGEX runs only the checks whose names match it.
 check() {  # check NAME COMMAND...
   local name=$1
   shift
+  [[ -z "${QN_WINE_ONLY:-}" || "$name" =~ $QN_WINE_ONLY ]] || return 0
   if "$@" >"$work/$name.out" 2>&1; then
     echo "PASS $name"
     passed=$((passed + 1))
@@ -46,6 +50,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
 fi
 wineserver -p >/dev/null 2>&1
+
+# The programs' manifest, version information and icon, and a signature
+# made with a throwaway certificate (Debian's python3 has pefile).
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
+programs=("$win/src/programs/setup.exe")
+check program_resources /usr/bin/python3 "$src/tests/programs/check_program_resources.py" "$version" \
+  "${programs[@]}"
+check program_signing bash "$src/tests/programs/check_signing.sh" "$win/src/programs/setup.exe"
 
 # Starts the monitor and waits until its window exists.
 start_monitor() {  # start_monitor LOGFILE
@@ -227,6 +239,33 @@ setup_start_checkpoints() {
   [ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 START INSTALL NOW DESCOMPACTOU TerminarJanela a10 a11 a12 13 14 SAINDO 15 " ]
 }
 check setup_start_checkpoints setup_start_checkpoints
+
+# On Windows 10 the manifest keeps setup.exe told 6.2, the newest system
+# with a name: a package that excludes that system (os7=No) is refused
+# there. Told 10.0, setup would see a system no mask bit names and install.
+setup_told_a_named_system() {
+  local pkg="$work/demo-not-newest" media="$work/media-not-newest" status
+  local log="$work/events-not-newest.txt" prompts="$work/prompts-not-newest.txt"
+  local appkey='HKCU\Software\Wine\AppDefaults\setup.exe'
+  rm -rf "$pkg" "$media" "$prompts"
+  cp -r "$src/examples/demo" "$pkg"
+  sed -i -E 's/^os7=Yes/os7=No/' "$pkg/setup.inf"
+  "$host/tools/pack/quillon-pack" build "$pkg" "$media" >/dev/null || return 1
+  cp "$win/src/programs/setup.exe" "$media/"
+  wine reg add "$appkey" /v Version /d win10 /f >/dev/null 2>&1 || return 1
+  start_monitor "$log" || return 1
+  (cd "$media" && QUILLON_PROMPT_LOG=$(winepath -w "$prompts") timeout 120 wine setup.exe)
+  status=$?
+  sleep 0.5
+  stop_monitor
+  wine reg delete "$appkey" /f >/dev/null 2>&1
+  echo "exit status $status"
+  grep 'SYSTEM' "$log"
+  cat "$prompts"
+  [ "$status" -eq 1 ] && grep -q 'SYSTEM os mask 127 not met' "$log" &&
+    grep -q 'Tallyo Notes needs Windows 98 or later' "$prompts"
+}
+check setup_told_a_named_system setup_told_a_named_system
 
 # Without data.nsx: the missing-files message, and setup ends itself.
 setup_missing_data() {

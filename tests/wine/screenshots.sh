@@ -2,8 +2,8 @@
 # Takes a screenshot of every page setup.exe shows while an autopilot script
 # walks the demo package under Wine, and writes them as NN-LAYOUT.png (or
 # .bmp when ImageMagick's convert is missing).
-#   screenshots.sh WIN64_BUILD_DIR HOST_BUILD_DIR [OUT_DIR [SCRIPT]]
-# OUT_DIR defaults to WIN64_BUILD_DIR/screenshots, SCRIPT to the demo's
+#   screenshots.sh WIN_BUILD_DIR HOST_BUILD_DIR [OUT_DIR [SCRIPT]]
+# OUT_DIR defaults to WIN_BUILD_DIR/screenshots, SCRIPT to the demo's
 # install.autopilot. The pages are also written as text to OUT_DIR/pages
 # (NN-LAYOUT.txt), and the script's output to OUT_DIR/autopilot.log. Uses the caller's WINEPREFIX and DISPLAY when set
 # (run-wine-tests.sh), otherwise a prefix in the build folder and a virtual
@@ -17,7 +17,8 @@ script=${4:-$src/examples/demo/install.autopilot}
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win64
+work="$win/screenshots-run"
+. "$src/tests/wine/wine-loader.sh"
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="$win/wineprefix"
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
