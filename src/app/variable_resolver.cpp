@@ -57,17 +57,17 @@ const char* TrueFalse(bool found) {
 // The please-wait box, made the first time a slow lookup needs it.
 class WaitBox {
  public:
-  explicit WaitBox(platform::Platform& platform) : platform_(platform) {}
+  explicit WaitBox(RunContext& run) : run_(run) {}
   void Show() {
-    if (!box_) {
-      box_ = std::make_unique<pages::CWait>(platform_);
-      box_->Create();
-    }
+    if (box_) return;
+    run_.LogEvent("VARIABLES: please-wait box shown");
+    box_ = std::make_unique<pages::CWait>(run_.platform);
+    box_->Create();
   }
   bool shown() const { return box_ != nullptr; }
 
  private:
-  platform::Platform& platform_;
+  RunContext& run_;
   std::unique_ptr<pages::CWait> box_;
 };
 
@@ -116,7 +116,7 @@ void ResolveVariables(RunContext& run) {
                  std::to_string(room) + " are resolved, the rest are left out");
     total = room;
   }
-  WaitBox wait(run.platform);
+  WaitBox wait(run);
   for (int i = 0; i < total; ++i) {
     const VariableEntry entry = ReadEntry(run, i);
     std::string value = LookUp(run, entry, wait);

@@ -181,6 +181,7 @@ class LanguageSelectionTest : public FrameTest {
     sections["InstallWelcome"]["3"] = tag + ": [ProductName]";
     sections["InstallWelcome"]["4"] = "{prefix}" + tag + " text";
     sections["InstallWelcome"].erase("5");
+    sections["REQ"]["0"] = tag + ": <ProductName> needs another system.";
     std::string text;
     for (const auto& [section, keys] : sections) {
       text += "[" + section + "]\r\n";
@@ -272,6 +273,17 @@ TEST_F(LanguageSelectionTest, AutoDetectMapsTheSystemLanguageToItsFile) {
             frame().context().folders.currentDirectory + "languages\\German.lan");
   EXPECT_EQ(Shown(), "welcome.lcd");
   ExpectRewrittenWith("Deutsch");
+}
+
+TEST_F(LanguageSelectionTest, TheRequirementMessagesComeFromTheDetectedLanguage) {
+  SetLanguage(0x0407);
+  appInfo += "METHOD=Auto-Detect\r\n";
+  std::string system = "[SYSTEM]\r\n1=All Processors\r\n2=Any\r\n3=checkSCREEN\r\n4=Any colors\r\n";
+  for (int i = 0; i < 8; ++i)
+    system += "os" + std::to_string(i) + (i == 5 ? "=No\r\n" : "=Yes\r\n");
+  Start(system + kPages);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0], "Deutsch: Tallyo Notes needs another system.");
 }
 
 TEST_F(LanguageSelectionTest, AutoDetectWithAnUnmappedLanguageKeepsTheDefaultFile) {

@@ -120,6 +120,7 @@ TEST_F(ScriptVariablesTest, EveryKindIsLookedUpOnTheMachinePresentAndAbsent) {
   // An INI lookup never makes the file it looks for.
   EXPECT_FALSE(fs::exists(DriveC() / "missing.ini"));
   EXPECT_NE(Events().find("the value of <WebLong> is cut to 255 bytes"), std::string::npos);
+  EXPECT_NE(Events().find("please-wait box shown"), std::string::npos);
   // The page text, a condition and the engine's paths see the values.
   EXPECT_EQ(Shown(), "welcome.lcd");
   EXPECT_EQ(Model("IDC_STATIC1").text, "Edition Pro of Tallyo Notes");
@@ -145,6 +146,8 @@ TEST_F(ScriptVariablesTest, ValuesAreTextNeverExpandedAgainAndTheTableHoldsFifty
   EXPECT_EQ(frame().ExpandMacros("<A>|<B>|<V49>|<V50>"), "<InstallDir> and <B>|b|49|<V50>");
   EXPECT_NE(Events().find("VARIABLES TOTAL=52: only the first 50 are resolved"), std::string::npos);
   EXPECT_TRUE(frame().context().ConditionHolds("IsB"));
+  // No file search and no web fetch: no please-wait box.
+  EXPECT_EQ(Events().find("please-wait box"), std::string::npos);
 }
 
 }  // namespace
