@@ -92,7 +92,7 @@ pages::PasswordVerdict CMainFrame::VerifyPassword(pages::CImageWindow& page) {
   const platform::WindowHandle field = page.WindowByName("IDC_PASSWORDTEXT");
   const std::string typed =
       field == platform::kNoWindow ? std::string() : platform_.widgets.Text(field);
-  if (typed.empty()) return pages::PasswordVerdict::kEmpty;
+  if (typed.empty() || password_.checking()) return pages::PasswordVerdict::kEmpty;
   if (!password_.Accepts(typed, page)) {
     LogEvent("Password: wrong entry");
     return pages::PasswordVerdict::kWrong;

@@ -57,11 +57,17 @@ bool SetupPassword::Accepts(const std::string& typed, pages::CImageWindow& page)
 bool SetupPassword::AcceptsFromWeb(const std::string& typed, pages::CImageWindow& page) {
   platform::Widgets& w = run_.platform.widgets;
   const platform::WindowHandle info = page.WindowByName("IDC_PASSWORDINFO");
+  const platform::WindowHandle button = page.WindowByName("IDC_VERIFYPASSWORD");
   if (info != platform::kNoWindow) {
     if (w.Text(info).empty()) w.SetText(info, kChecking);
     w.Show(info, platform::kSwShow);
   }
+  // The page keeps running while the server is asked: one check at a time.
+  if (button != platform::kNoWindow) w.Enable(button, false);
+  checking_ = true;
   std::string answer = web::ProbeUrl(run_.platform, WebAddress(expanded_, typed));
+  checking_ = false;
+  if (button != platform::kNoWindow) w.Enable(button, true);
   if (info != platform::kNoWindow) w.Show(info, platform::kSwHide);
   // A server answers a right password with text that begins with it.
   if (answer.size() > typed.size()) answer.resize(typed.size());

@@ -25,6 +25,8 @@ class SetupPassword {
   // password page is up.
   bool Lock();
   bool locked() const { return locked_; }
+  // A web check is waiting for the server.
+  bool checking() const { return checking_; }
 
   // Whether the typed text is right. In web mode the page shows its
   // information text while the server is asked.
@@ -40,6 +42,7 @@ class SetupPassword {
 
   RunContext& run_;
   bool locked_ = false;
+  bool checking_ = false;
   std::string mode_, raw_, expanded_;
 };
 

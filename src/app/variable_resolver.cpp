@@ -1,6 +1,9 @@
 #include "app/variable_resolver.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "engine/registro.h"
 #include "engine/script_number.h"
@@ -71,6 +74,26 @@ class WaitBox {
   std::unique_ptr<pages::CWait> box_;
 };
 
+// The web text on a worker thread while the user-interface thread keeps
+// its windows (the please-wait box among them) alive.
+std::string FetchWhilePumping(RunContext& run, const std::string& url) {
+  platform::Platform& p = run.platform;
+  std::string text;
+  std::vector<std::string> notes;
+  std::atomic<bool> done{false};
+  p.ui.WorkerStarted();
+  std::thread worker([&] {
+    text = web::FetchWebText(p.http, url, [&](const std::string& line) { notes.push_back(line); });
+    done.store(true);
+    p.ui.WorkerEnded();
+  });
+  while (!done.load())
+    if (!p.ui.PumpUntil([&] { return done.load(); })) std::this_thread::yield();
+  worker.join();
+  for (const std::string& line : notes) run.LogEvent(line);
+  return text;
+}
+
 std::string LookUp(RunContext& run, const VariableEntry& e, WaitBox& wait) {
   platform::Platform& p = run.platform;
   if (e.source == "Nowhere") return e.defaultValue;
@@ -92,7 +115,7 @@ std::string LookUp(RunContext& run, const VariableEntry& e, WaitBox& wait) {
   }
   if (e.source == "Retrive from Web") {
     wait.Show();
-    return OrDefault(web::FetchWebText(p.http, run.ExpandMacros(e.address), run.Logger()), e);
+    return OrDefault(FetchWhilePumping(run, run.ExpandMacros(e.address)), e);
   }
   if (e.source == "Find Window") {
     const std::string windowClass = e.windowClass.empty() ? "" : run.ExpandMacros(e.windowClass);

@@ -77,7 +77,10 @@ TEST_F(SetupPasswordTest, TheWebCheckAcceptsAnAnswerThatBeginsWithTheEntry) {
   ASSERT_TRUE(server.ok()) << server.why();
   // The answer is read to 10 bytes and compared without case over the
   // length of the entry; the entry goes into the address escaped.
-  server.Serve("/check?id={PRODUCT}&p=Se%20same%261", testsupport::TextReply("SE SAME&1 ok"));
+  testsupport::HttpReply slow = testsupport::TextReply("SE SAME&1 ok");
+  slow.pieceSize = 4;
+  slow.pieceDelayMs = 100;
+  server.Serve("/check?id={PRODUCT}&p=Se%20same%261", slow);
   server.Serve("/check?id={PRODUCT}&p=guess", testsupport::TextReply("no"));
   ASSERT_TRUE(testsupport::ChangeMachineConfig(root, "xp", [&](platform::sim::MachineConfig& c) {
     c.hosts["passwords.example"] = {"127.0.0.1", server.port()};
@@ -93,7 +96,17 @@ TEST_F(SetupPasswordTest, TheWebCheckAcceptsAnAnswerThatBeginsWithTheEntry) {
   EXPECT_EQ(Model("IDC_PASSWORDTEXT").text, "");
   EXPECT_FALSE(Model("IDC_PASSWORDINFO").visible);
   Type("Se same&1");
+  // While the server answers, the page shows its information text and
+  // takes no second check.
+  bool seenWhileChecking = false;
+  machine->ui().Post([&] {
+    seenWhileChecking = true;
+    EXPECT_TRUE(Model("IDC_PASSWORDINFO").visible);
+    EXPECT_EQ(Model("IDC_PASSWORDINFO").text, "Checking the password, please wait...");
+    EXPECT_FALSE(Model("IDC_VERIFYPASSWORD").enabled);
+  });
   Click("IDC_VERIFYPASSWORD");
+  EXPECT_TRUE(seenWhileChecking);
   EXPECT_EQ(Shown(), "welcome.lcd");
   ASSERT_EQ(server.Requests().size(), 2u);
   EXPECT_EQ(server.Requests()[1].headers["user-agent"], "Velmont");
