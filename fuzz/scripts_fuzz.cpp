@@ -3,11 +3,11 @@
 // main script, a file list, a layout page and a registry.reg text; each goes
 // through its reader, all in memory: the INI document (and its rewrite),
 // rich text, the conditions with their evaluation and actions, the
-// features, the macro expansion, the file list, the layout reader and the
-// REGEDIT4 reader. Any failure must be a refusal, a note or an error value,
-// never a crash, a hang or an out-of-bounds access; a layout must fit the
-// page's tables, and a registry that is read must write out and read back
-// to the same text.
+// features, the script variables in the macro expansion, the file list, the
+// layout reader with the language file's captions, and the REGEDIT4 reader. Any failure must be a
+// refusal, a note or an error value, never a crash, a hang or an out-of-bounds access; a layout
+// must fit the page's tables, and a registry that is read must write out and read back to the same
+// text.
 //
 // Build and run: tools/fuzz-scripts.sh SECONDS
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/features.h"
+#include "app/language_files.h"
 #include "engine/condition_api.h"
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
@@ -73,10 +74,20 @@ void ReadScript(const std::string& script, const std::string& fileList) {
   engine::ConditionTable conditions = engine::ReadConditions(profile, path, quiet);
   engine::FolderSet folders;
   engine::ScriptVariables variables;
+  // The script's variables with their defaults as values: names and values
+  // as hostile as the script.
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i);
+    variables.Add(
+        {profile.Read(path, "VARIABLES", "A" + n), "", profile.Read(path, "VARIABLES", "B" + n)},
+        quiet);
+  }
   engine::MacroExpander frame(engine::MacroVariant::kFrame, folders, variables);
   engine::MacroExpander engineSide(engine::MacroVariant::kEngine, folders, variables);
   (void)frame.ExpandMacros(fileList);
   (void)engineSide.ExpandMacros(fileList);
+  if (fileList.find_first_of("<>") == std::string::npos && frame.ExpandMacros(fileList) != fileList)
+    Broken("a text without brackets changed");
   QuietHost host;
   engine::CConditionAPI actions(host, quiet);
   engine::ConditionEvaluator evaluator(conditions, frame, &actions);
@@ -89,6 +100,22 @@ void ReadScript(const std::string& script, const std::string& fileList) {
 
   (void)engine::ParseFileList(fileList, quiet);
   (void)platform::sim::RichTextToPlain(fileList);
+}
+
+// The page's text read as a language file: every caption is a whole
+// "Caption|...|0" line with no square bracket left.
+void TranslateCaptions(platform::sim::DocumentProfile& profile) {
+  for (const char* page : {"welcome.lcd", "license.lcd", "customsetup.lcd", "password.lcd"}) {
+    for (const char* control :
+         {"IDCANCEL", "IDC_STATIC1", "IDC_ACCEPTLICENSE", "IDC_GROUPBOX1", "IDC_VERIFYPASSWORD"}) {
+      const std::string caption = app::TranslateControl(profile, page, control, "D:\\x.lan");
+      if (caption.empty()) continue;
+      if (caption.rfind("Caption|", 0) != 0 || caption.size() < 10 ||
+          caption.compare(caption.size() - 2, 2, "|0") != 0 ||
+          caption.find_first_of("[]") != std::string::npos)
+        Broken("caption line");
+    }
+  }
 }
 
 void ReadPage(const std::string& text) {
@@ -107,6 +134,7 @@ void ReadPage(const std::string& text) {
       (void)pages::ParseColour(pages::ResolveColourText(p.value, face), face);
   }
   (void)pages::ParseColour(pages::ResolveColourText(layout.window.bkcolor, face), face);
+  TranslateCaptions(profile);
 }
 
 void ReadRegistry(const std::string& text) {

@@ -95,16 +95,12 @@ void FramePageHost::SetFeatureState(const std::string& name, int state) {
   run_.features.SetFeatureState(name, state);
 }
 
-pages::PasswordVerdict FramePageHost::VerifyPassword(pages::CImageWindow&) {
-  // The setup password step is not part of this build: the page cannot be
-  // reached, and a check that cannot decide changes nothing.
-  run_.LogEvent("VerifyPassword: no password step in this build");
-  return pages::PasswordVerdict::kEmpty;
+pages::PasswordVerdict FramePageHost::VerifyPassword(pages::CImageWindow& page) {
+  return steps_.VerifyPassword(page);
 }
 
 void FramePageHost::ApplyLanguage(const std::string& languageFile) {
-  run_.state.languageFile = languageFile;
-  run_.LogEvent("Language: " + languageFile);
+  steps_.ApplyChosenLanguage(languageFile);
 }
 
 }  // namespace app

@@ -6,9 +6,17 @@
 
 namespace app {
 
+// The start steps that the password and language pages continue.
+class StartSteps {
+ public:
+  virtual ~StartSteps() = default;
+  virtual pages::PasswordVerdict VerifyPassword(pages::CImageWindow& page) = 0;
+  virtual void ApplyChosenLanguage(const std::string& languageFile) = 0;
+};
+
 class FramePageHost : public pages::IStandardPageHost {
  public:
-  explicit FramePageHost(RunContext& run) : run_(run) {}
+  FramePageHost(RunContext& run, StartSteps& steps) : run_(run), steps_(steps) {}
 
   std::string ScriptFile() const override;
   std::string SetupFolder() const override;
@@ -47,6 +55,7 @@ class FramePageHost : public pages::IStandardPageHost {
 
  private:
   RunContext& run_;
+  StartSteps& steps_;
 };
 
 }  // namespace app

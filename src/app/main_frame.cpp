@@ -7,11 +7,13 @@
 #include "app/install_mode.h"
 #include "app/install_rights.h"
 #include "app/installation_run.h"
+#include "app/language_files.h"
 #include "app/operating_system_name.h"
 #include "app/progress_reporter.h"
 #include "app/run_folders.h"
 #include "app/setup_data.h"
 #include "app/system_requirements.h"
+#include "app/variable_resolver.h"
 #include "archive/compress.h"
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
@@ -72,16 +74,81 @@ int CMainFrame::OnCreate() {
   // wizard.
   ReadProductSettings(run_);
   ReadOperatingSystemName(run_);
+  if (AskPassword()) return 0;  // the password page resumes the start
+  if (SelectLanguage()) return 0;
   StartSetup();
   return 0;
 }
 
+int CMainFrame::AskPassword() {
+  if (!password_.Lock()) return 0;
+  LogEvent("Password page");
+  OpenPage("password.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+  return 1;
+}
+
+pages::PasswordVerdict CMainFrame::VerifyPassword(pages::CImageWindow& page) {
+  PageCall call(*this);
+  const platform::WindowHandle field = page.WindowByName("IDC_PASSWORDTEXT");
+  const std::string typed =
+      field == platform::kNoWindow ? std::string() : platform_.widgets.Text(field);
+  if (typed.empty() || password_.checking()) return pages::PasswordVerdict::kEmpty;
+  if (!password_.Accepts(typed, page)) {
+    LogEvent("Password: wrong entry");
+    return pages::PasswordVerdict::kWrong;
+  }
+  LogEvent("Password: accepted");
+  ResumeAfterPassword();
+  return pages::PasswordVerdict::kCorrect;
+}
+
 int CMainFrame::ResumeAfterPassword() {
-  Guarded([&] { return LoadScriptFiles(run_, Cipher()); });
+  int loaded = Guarded([&] { return LoadScriptFiles(run_, Cipher()); });
+  if (!loaded) {
+    // The media went away while the page was up.
+    platform_.ui.ShowMessageBox(kMissingScripts, "", platform::kMbOk);
+    TerminateSelf();
+  }
   Guarded([&] {
     DecryptPayloadArchive(run_, Cipher());
     return 0;
   });
+  return StartSetup();
+}
+
+int CMainFrame::SelectLanguage() {
+  const std::string method = run_.ReadScript("APPINFO", "METHOD");
+  if (method == "Ask User") {
+    LogEvent("Language page");
+    OpenPage("askuser.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+    return 1;
+  }
+  if (method != "Auto-Detect") return 0;
+  const uint16_t id = platform_.system.SystemDefaultUILanguage();
+  if (id == 0) return 0;
+  const std::string file =
+      LanguageFilePath(platform_.files, run_.folders.currentDirectory, LanguageNameFor(id));
+  if (platform_.files.Exists(file)) {
+    run_.state.languageFile = file;
+  } else {
+    // No file for this language: the pages, boxes and requirement messages
+    // keep the default language rather than lose every text.
+    LogEvent("Language: no " + file + " for the system language " + std::to_string(id) +
+             "; the default language file stays");
+  }
+  ApplyLanguage();
+  return 1;
+}
+
+void CMainFrame::ApplyChosenLanguage(const std::string& languageFile) {
+  PageCall call(*this);
+  run_.state.languageFile = languageFile;
+  ApplyLanguage();
+}
+
+int CMainFrame::ApplyLanguage() {
+  LogEvent("Language: " + run_.state.languageFile);
+  RewriteLayoutCaptions(run_);
   return StartSetup();
 }
 
@@ -110,6 +177,7 @@ int CMainFrame::StartSetup() {
   background_.PrepareBackground(state, [this](const std::string& t) { return ExpandMacros(t); });
   LogEvent("a11");
   LogEvent("a12");
+  ResolveVariables(run_);
   LogEvent("13");
   if (!engine::IsHarborMeeting(run_.folders.productName) &&
       std::atoi(run_.ReadScript("MERGEMODULES", "TOTAL").c_str()) != 0)

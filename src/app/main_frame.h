@@ -15,6 +15,7 @@
 #include "app/frame_page_host.h"
 #include "app/page_sequence.h"
 #include "app/run_context.h"
+#include "app/setup_password.h"
 #include "app/wizard_navigator.h"
 #include "container/rijndael_file.h"
 #include "engine/condition_api.h"
@@ -30,6 +31,7 @@ namespace app {
 class CMainFrame : public platform::TimerOwner,
                    public pages::IPageDriver,
                    public WizardNavigator,
+                   private StartSteps,
                    private PageSequenceHost,
                    private engine::ConditionActionHost {
  public:
@@ -45,6 +47,16 @@ class CMainFrame : public platform::TimerOwner,
   int StartSetup();
   // Decrypts the scripts again after the password was accepted, then starts.
   int ResumeAfterPassword();
+  // The password page when the script locks the setup: 1 when it is up
+  // (the start waits for it), 0 otherwise.
+  int AskPassword();
+  // The language page, or the language file found from the system's
+  // language applied: 1 when the start continues from there, 0 when it
+  // should go on at once.
+  int SelectLanguage();
+  // Rewrites the standard layouts' captions from the language file, then
+  // starts.
+  int ApplyLanguage();
   [[noreturn]] void TerminateSelf();
   void LogEvent(const std::string& text) override { run_.LogEvent(text); }
   std::string ExpandMacros(const std::string& text) const override {
@@ -132,6 +144,9 @@ class CMainFrame : public platform::TimerOwner,
     ~PageCall();
     CMainFrame& frame_;
   };
+  // The password and language pages' steps.
+  pages::PasswordVerdict VerifyPassword(pages::CImageWindow& page) override;
+  void ApplyChosenLanguage(const std::string& languageFile) override;
   // Condition actions.
   void CancelSetup() override;
   void ShowMessage(const std::string& text) override;
@@ -154,7 +169,8 @@ class CMainFrame : public platform::TimerOwner,
   std::function<void()> installationRun_;
   std::function<void()> finishing_;
   std::function<void(pages::CImageWindow&)> pageShown_;
-  FramePageHost pageHost_{run_};
+  SetupPassword password_{run_};
+  FramePageHost pageHost_{run_, *this};
   pages::StandardPages standardPages_{pageHost_};
   Finishing finisher_{run_, *this, *this};
 };

@@ -1,6 +1,7 @@
 #include "engine/macros.h"
 
 #include <string_view>
+#include <vector>
 
 #include "engine/text_replace.h"
 
@@ -102,9 +103,35 @@ void MacroExpander::ReplaceTokens(std::string& text) const {
   }
 }
 
+// A variable's value comes from the target machine and may hold anything,
+// another variable's name included: all variables are replaced in one pass
+// over the text, so a value is never searched again. Where two names match
+// at the same place the one earlier in the table wins.
 void MacroExpander::ReplaceVariables(std::string& text) const {
-  for (const ScriptVariable& v : variables_.entries())
-    if (!v.name.empty()) ReplaceAll(text, v.name, v.value, isLead_);
+  const std::vector<ScriptVariable>& variables = variables_.entries();
+  std::string out;
+  size_t last = 0, at = 0;
+  bool replaced = false;
+  while (at < text.size()) {
+    const ScriptVariable* match = nullptr;
+    size_t matchAt = std::string::npos;
+    for (const ScriptVariable& v : variables) {
+      if (v.name.empty()) continue;
+      size_t found = FindPart(text, v.name, at, isLead_);
+      if (found < matchAt) {
+        matchAt = found;
+        match = &v;
+      }
+    }
+    if (!match) break;
+    out.append(text, last, matchAt - last);
+    out.append(match->value);
+    at = last = matchAt + match->name.size();
+    replaced = true;
+  }
+  if (!replaced) return;
+  out.append(text, last, std::string::npos);
+  text = std::move(out);
 }
 
 // Paths the script wrote out with the default folder follow the folder the

@@ -19,9 +19,12 @@ std::string DumpPage(CImageWindow& page) {
     platform::WindowHandle h = page.WindowOf(i);
     platform::Rect b = w.Bounds(h);
     int check = w.Check(h);
+    // A password field shows its mask, never what was typed.
+    std::string text = w.Text(h);
+    if (w.Style(h) & platform::kEsPassword) text.assign(text.size(), '*');
     out << "  " << i << " " << rec.name << " " << KindKeyword(rec.kind) << " " << rec.windowId
-        << " (" << b.left << "," << b.top << "," << b.right << "," << b.bottom << ") \""
-        << w.Text(h) << "\" " << (w.IsVisible(h) ? "visible" : "hidden") << " "
+        << " (" << b.left << "," << b.top << "," << b.right << "," << b.bottom << ") \"" << text
+        << "\" " << (w.IsVisible(h) ? "visible" : "hidden") << " "
         << (w.IsEnabled(h) ? "enabled" : "disabled") << " "
         << (check == platform::kChecked         ? "checked"
             : check == platform::kIndeterminate ? "indeterminate"

@@ -11,7 +11,9 @@ void SetUpPasswordPage(CImageWindow& page) {
     w.SetPasswordChar(field, '*');
     w.Focus(field);
   }
-  SetTextByName(page, "IDC_PASSWORDINFO", "");
+  // The information text shows only while a web check runs.
+  platform::WindowHandle info = page.WindowByName("IDC_PASSWORDINFO");
+  if (info != platform::kNoWindow) w.Show(info, platform::kSwHide);
 }
 
 void CheckPassword(CImageWindow& page, IStandardPageHost& host) {

@@ -41,7 +41,9 @@ class System {
   virtual int ScreenHeight() const = 0;
   virtual int ColorBits() const = 0;
   virtual std::string UserName() const = 0;
-  virtual uint16_t UserDefaultUILanguage() const = 0;
+  // GetSystemDefaultUILanguage, found in KERNEL32.DLL at run time: 0 on a
+  // system that does not have it (the 98 family and NT 4).
+  virtual uint16_t SystemDefaultUILanguage() const = 0;
   virtual bool IsAdministrator() const = 0;
   // CPUID with this leaf; nothing when the processor has no CPUID
   // instruction.

@@ -73,6 +73,9 @@ class Ui {
   // Asks a top-level window of this class, if one exists, to close (WM_CLOSE
   // then WM_QUIT posted to it); returns whether one was found.
   virtual bool AskWindowToClose(const std::string& className) = 0;
+  // Whether a top-level window with this class and title exists
+  // (FindWindowA); an empty class or title matches any.
+  virtual bool FindTopLevelWindow(const std::string& className, const std::string& title) = 0;
 
   // Worker threads announce themselves so that a waiting user-interface
   // thread knows more messages may come (the sim advances its clock only

@@ -28,7 +28,7 @@ class FixedClock : public platform::System {
   int ScreenHeight() const override { return 0; }
   int ColorBits() const override { return 0; }
   std::string UserName() const override { return {}; }
-  uint16_t UserDefaultUILanguage() const override { return 0; }
+  uint16_t SystemDefaultUILanguage() const override { return 0; }
   bool IsAdministrator() const override { return false; }
   std::optional<platform::CpuidRegisters> CpuId(uint32_t) const override { return {}; }
   uint64_t TimeStampCounter() const override { return 0; }

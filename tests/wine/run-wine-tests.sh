@@ -345,5 +345,8 @@ check sysinfo_probes sysinfo_probes
 # Downloads through WinINet from a test server on port 80 (web-checks.sh).
 . "$src/tests/wine/web-checks.sh"
 
+# Variables, the setup password and a second language (lang-checks.sh).
+. "$src/tests/wine/lang-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -52,7 +52,8 @@ struct MachineConfig {
   std::map<std::string, bool> libraries;           // lower-case DLL name -> loads
   std::vector<std::string> folders;                // created with the machine
   bool socketsWork = true;
-  std::vector<std::string> runningWindows;  // classes of top-level windows of other programs
+  // Top-level windows of other programs, each "CLASS" or "CLASS|TITLE".
+  std::vector<std::string> runningWindows;
   // The machine's network: host names ("name", or "name:port" for one port
   // only) and where they lead, always a port on this host's loopback. A
   // name not listed cannot be reached.

@@ -18,6 +18,12 @@ std::string SimSystem::TempPath() const {
   return temp;
 }
 
+uint16_t SimSystem::SystemDefaultUILanguage() const {
+  const VersionInfo& v = config_.version;
+  if (v.platformId != kPlatformWindowsNT || v.major < 5) return 0;
+  return config_.uiLanguage;
+}
+
 LocalTime SimSystem::Now() const {
   LocalTime t;
   if (!config_.fixedClock.empty() &&

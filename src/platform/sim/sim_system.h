@@ -22,7 +22,8 @@ class SimSystem : public System {
   int ScreenHeight() const override { return config_.screenHeight; }
   int ColorBits() const override { return config_.colorBits; }
   std::string UserName() const override { return config_.userName; }
-  uint16_t UserDefaultUILanguage() const override { return config_.uiLanguage; }
+  // machine.ini's ui_language, on the systems that know the call.
+  uint16_t SystemDefaultUILanguage() const override;
   bool IsAdministrator() const override { return config_.administrator; }
   std::optional<CpuidRegisters> CpuId(uint32_t leaf) const override;
   // Both counters run on the machine's own time, not the host's: every

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <future>
 
+#include "platform/windows_text.h"
+
 namespace platform::sim {
 
 namespace {
@@ -159,9 +161,31 @@ int SimUi::Prompt(const std::string& caption, const std::string& text, unsigned 
   return defaultAnswer;
 }
 
+namespace {
+
+// A running window's entry: "CLASS" or "CLASS|TITLE".
+std::string ClassOf(const std::string& entry) {
+  return entry.substr(0, entry.find('|'));
+}
+std::string TitleOf(const std::string& entry) {
+  const size_t bar = entry.find('|');
+  return bar == std::string::npos ? std::string() : entry.substr(bar + 1);
+}
+
+}  // namespace
+
+bool SimUi::FindTopLevelWindow(const std::string& className, const std::string& title) {
+  // The system compares both without regard to case.
+  for (const std::string& entry : runningWindows_)
+    if ((className.empty() || SameName(ClassOf(entry), className)) &&
+        (title.empty() || SameName(TitleOf(entry), title)))
+      return true;
+  return false;
+}
+
 bool SimUi::AskWindowToClose(const std::string& className) {
   for (auto it = runningWindows_.begin(); it != runningWindows_.end(); ++it) {
-    if (*it != className) continue;
+    if (ClassOf(*it) != className) continue;
     runningWindows_.erase(it);  // it takes the hint and goes away
     if (reportClose_) reportClose_(className);
     return true;

@@ -43,12 +43,13 @@ class SimUi : public Ui {
   void WorkerStarted() override;
   void WorkerEnded() override;
   bool AskWindowToClose(const std::string& className) override;
+  bool FindTopLevelWindow(const std::string& className, const std::string& title) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
   void SetPromptAnswerer(PromptAnswerer answerer) { answerer_ = std::move(answerer); }
   void SetStopper(Stopper stopper) { stopper_ = std::move(stopper); }
-  // Other programs' windows present on the machine; a close request is
-  // recorded through the reporter.
+  // Other programs' windows present on the machine, each "CLASS" or
+  // "CLASS|TITLE"; a close request is recorded through the reporter.
   void SetRunningWindows(std::vector<std::string> classes,
                          std::function<void(const std::string&)> reportClose) {
     runningWindows_ = std::move(classes);

@@ -71,8 +71,16 @@ std::string Win32System::UserName() const {
   return std::string(buffer, size - 1);
 }
 
-uint16_t Win32System::UserDefaultUILanguage() const {
-  return GetUserDefaultUILanguage();
+uint16_t Win32System::SystemDefaultUILanguage() const {
+  // Looked up at run time: the 98 family and NT 4 have no such call.
+  HMODULE kernel = LoadLibraryA("KERNEL32.DLL");
+  if (kernel == nullptr) return 0;
+  using Query = LANGID(WINAPI*)();
+  auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "GetSystemDefaultUILanguage")));
+  uint16_t language = query ? query() : 0;
+  FreeLibrary(kernel);
+  return language;
 }
 
 bool Win32System::IsAdministrator() const {

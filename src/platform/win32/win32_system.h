@@ -15,7 +15,7 @@ class Win32System : public System {
   int ScreenHeight() const override;
   int ColorBits() const override;
   std::string UserName() const override;
-  uint16_t UserDefaultUILanguage() const override;
+  uint16_t SystemDefaultUILanguage() const override;
   bool IsAdministrator() const override;
   std::optional<CpuidRegisters> CpuId(uint32_t leaf) const override;
   uint64_t TimeStampCounter() const override;

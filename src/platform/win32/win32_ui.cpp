@@ -162,6 +162,11 @@ bool Win32Ui::AskWindowToClose(const std::string& className) {
   return true;
 }
 
+bool Win32Ui::FindTopLevelWindow(const std::string& className, const std::string& title) {
+  return FindWindowA(className.empty() ? nullptr : className.c_str(),
+                     title.empty() ? nullptr : title.c_str()) != nullptr;
+}
+
 int Win32Ui::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   // Unattended test runs name a file in QUILLON_PROMPT_LOG: every box is
   // written there and takes its default button instead of waiting for a click.

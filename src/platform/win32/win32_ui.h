@@ -41,6 +41,7 @@ class Win32Ui : public Ui {
   void Send(std::function<void()> work) override;
   bool PumpUntil(const std::function<bool()>& done) override;
   bool AskWindowToClose(const std::string& className) override;
+  bool FindTopLevelWindow(const std::string& className, const std::string& title) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
   void SetMessageFilter(MessageFilter* filter) { filter_ = filter; }
