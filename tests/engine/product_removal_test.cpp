@@ -8,11 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <set>
 
 #include "engine/installation_undo.h"
 #include "support/headless_install.h"
+#include "support/machine_snapshot.h"
 #include "support/scratch_machine.h"
 
 namespace fs = std::filesystem;
@@ -26,52 +25,8 @@ fs::path PackTool() {
   return self.parent_path().parent_path().parent_path() / "tools" / "pack" / "quillon-pack";
 }
 
-// The machine's drives (every file with its contents, every folder) and its
-// registry (each line with the key it is under), to compare before and after.
-struct MachineState {
-  std::map<std::string, std::string> files;
-  std::set<std::string> registry;
-};
-
-MachineState Snapshot(const fs::path& machine) {
-  MachineState state;
-  for (const auto& entry : fs::recursive_directory_iterator(machine / "drives")) {
-    const std::string name = fs::relative(entry.path(), machine).string();
-    state.files[name] = entry.is_directory() ? "<folder>" : testsupport::ReadFile(entry.path());
-  }
-  std::string key, line;
-  const std::string text = testsupport::ReadFile(machine / "registry.reg");
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    line = text.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line.front() == '[') key = line;
-    state.registry.insert(line.front() == '[' ? line : key + " " + line);
-  }
-  return state;
-}
-
-// What `after` has that `before` has not, and the other way round.
-std::vector<std::string> Differences(const MachineState& before, const MachineState& after) {
-  std::vector<std::string> out;
-  for (const auto& [name, content] : after.files) {
-    auto it = before.files.find(name);
-    if (it == before.files.end())
-      out.push_back("+ " + name);
-    else if (it->second != content)
-      out.push_back("~ " + name);
-  }
-  for (const auto& [name, content] : before.files)
-    if (!after.files.count(name)) out.push_back("- " + name);
-  for (const std::string& line : after.registry)
-    if (!before.registry.count(line)) out.push_back("+ " + line);
-  for (const std::string& line : before.registry)
-    if (!after.registry.count(line)) out.push_back("- " + line);
-  return out;
-}
+using testsupport::MachineDifferences;
+using testsupport::SnapshotMachine;
 
 class Removal : public ::testing::Test {
  protected:
@@ -124,7 +79,7 @@ TEST_F(Removal, EverySectionInstalledAndRemovedLeavesTheMachineAsItWas) {
   ASSERT_EQ(
       p().registry.SetString(RegRoot::kLocalMachine, env, "QN_ENGINE_TOOLS", "C:\\Base\\tools"),
       platform::kRegOk);
-  const MachineState before = Snapshot(machineDir());
+  const auto before = SnapshotMachine(machineDir());
   Install(std::string(QN_SOURCE_DIR) + "/tests/wine/engine");
   ASSERT_TRUE(engine::ProductRegistered(p(), code));
   const auto outcome = Remove(code);
@@ -135,7 +90,7 @@ TEST_F(Removal, EverySectionInstalledAndRemovedLeavesTheMachineAsItWas) {
   // the list of installed products, and a key the script's key was made
   // under (the log names the keys made, not their parents).
   EXPECT_EQ(
-      Differences(before, Snapshot(machineDir())),
+      MachineDifferences(before, SnapshotMachine(machineDir())),
       (std::vector<std::string>{
           "+ drives/c/WINDOWS/Installer", "+ [HKEY_CURRENT_USER\\Software\\Quillon Engine Test]",
           "+ [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall]"}))
