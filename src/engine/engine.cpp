@@ -10,6 +10,7 @@
 #include "engine/file_copy.h"
 #include "engine/folder_path.h"
 #include "engine/ini_entries.h"
+#include "engine/installation_rollback.h"
 #include "engine/os_name.h"
 #include "engine/progress_steps.h"
 #include "engine/script_number.h"
@@ -47,7 +48,7 @@ CQNEngine::CQNEngine(platform::Platform& platform, EngineRunState state, EngineP
   actions_.associations = [](ActionContext& c) { WriteAssociations(c); };
   actions_.environment = [](ActionContext& c) { WriteEnvironment(c); };
   actions_.services = [this](ActionContext& c) {
-    CreateServices(c, [this](const std::string& text) { SetStatus(text); });
+    if (CreateServices(c, [this](const std::string& text) { SetStatus(text); }) == 0) Abort();
   };
 }
 
@@ -131,6 +132,16 @@ int CQNEngine::AskError(const std::string& message, int mode) {
 void CQNEngine::Abort() {
   RemoveTemporaryFiles();
   skipToEnd_.store(kSet);
+}
+
+void CQNEngine::RollBack() {
+  // Preview mode changed nothing that the log lists as made.
+  if (state_.previewMode == kSet) return;
+  SetStatus("Removing the files installed...");
+  const UndoReport report =
+      RollBackInstallation(platform_, uninstallLogPath_, uninstallFolder_,
+                           state_.folders.installDir, [this](const std::string& t) { Event(t); });
+  if (report.failed > 0) Event("the installation could not be rolled back completely");
 }
 
 void CQNEngine::PreparePaths() {
@@ -278,6 +289,7 @@ void CQNEngine::Iniciar() {
 
   if (!RunCopyPhase(context)) {
     skipToEnd_.store(kSet);
+    RollBack();
     return;
   }
 
@@ -292,6 +304,10 @@ void CQNEngine::Iniciar() {
     if (actions_.environment) actions_.environment(context);
   }
   if (actions_.services) actions_.services(context);
+  if (skipToEnd_.load() == kSet) {
+    RollBack();
+    return;
+  }
 
   SetStatus("Finishing settings...");
   if (!preview) RegisterUninstall(context, registro_, paths);

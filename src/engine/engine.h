@@ -136,6 +136,8 @@ class CQNEngine : public platform::TimerOwner {
   ActionContext MakeContext();
   int AskError(const std::string& message, int mode);
   void Abort();
+  // Undoes what the uninstall log lists so far: the run did not finish.
+  void RollBack();
   // The copy phase's file positions: handed over without waiting.
   void PostProgress(int index);
   void Event(const std::string& text) const;
