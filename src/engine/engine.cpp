@@ -141,7 +141,30 @@ void CQNEngine::RollBack() {
   const UndoReport report =
       RollBackInstallation(platform_, uninstallLogPath_, uninstallFolder_,
                            state_.folders.installDir, [this](const std::string& t) { Event(t); });
-  if (report.failed > 0) Event("the installation could not be rolled back completely");
+  if (report.failed > 0) {
+    rollbackIncomplete_ = true;
+    Event("the installation could not be rolled back completely");
+  }
+}
+
+std::string CQNEngine::RunMarkerPath() const {
+  return uninstallFolder_ + kRunMarkerName;
+}
+
+void CQNEngine::RollBackKilledRun() {
+  platform::Files& files = platform_.files;
+  if (!files.Exists(RunMarkerPath()) || !files.Exists(uninstallLogPath_)) return;
+  Event("an earlier installation of this product did not finish: rolling it back");
+  const UndoReport report = RollBackInstallation(platform_, uninstallLogPath_, uninstallFolder_, "",
+                                                 [this](const std::string& t) { Event(t); });
+  if (report.failed > 0) Event("the earlier installation could not be rolled back completely");
+}
+
+void CQNEngine::MarkRunStarted() {
+  platform::Files& files = platform_.files;
+  CreateFolderPath(files, uninstallFolder_);
+  std::ofstream marker(files.NativePath(RunMarkerPath()), std::ios::binary | std::ios::trunc);
+  if (!marker) Event("cannot write " + RunMarkerPath());
 }
 
 void CQNEngine::PreparePaths() {
@@ -154,7 +177,15 @@ void CQNEngine::PreparePaths() {
   uninstallFolder_ = expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\");
   uninstallLog_ = std::make_unique<UninstallLog>(platform_.files, uninstallLogPath_,
                                                  [this](const std::string& t) { Event(t); });
-  uninstallLog_->Reset();
+  // A run that was killed left its log and its marker: what it made goes
+  // before this run starts a fresh log over it.
+  if (state_.previewMode != kSet) {
+    RollBackKilledRun();
+    uninstallLog_->Reset();
+    MarkRunStarted();
+  } else {
+    uninstallLog_->Reset();
+  }
 }
 
 int CQNEngine::Install() {
@@ -178,6 +209,10 @@ int CQNEngine::Install() {
     if (!platform_.ui.PumpUntil([this] { return workerDone_.load(); })) std::this_thread::yield();
   }
   worker.join();
+  // The run ended (finished or rolled back): nothing is left for the next
+  // setup to roll back, unless the rollback itself could not finish.
+  if (!rollbackIncomplete_ && platform_.files.Exists(RunMarkerPath()))
+    platform_.files.RemoveFile(RunMarkerPath());
   // A position still on its way reaches the page before the last one, and
   // nothing posted outlives the engine.
   while (positionPosted_.load()) {

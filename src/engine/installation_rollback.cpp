@@ -25,8 +25,15 @@ UndoReport RollBackInstallation(platform::Platform& platform, const std::string&
       continue;
     entries.push_back(std::move(entry));
   }
-  const RemovalScope scope = RemovalScope::ForMachine(platform, installFolder, uninstallFolder);
-  report = UndoEntries(platform, entries, scope, uninstallFolder, installFolder, log);
+  // A killed run's folder is the first the log lists: the engine logs the
+  // installation folder first.
+  std::string folder = installFolder;
+  for (const UninstallEntry& entry : entries) {
+    if (!folder.empty()) break;
+    if (entry.kind == UninstallKind::kDir) folder = entry.value;
+  }
+  const RemovalScope scope = RemovalScope::ForMachine(platform, folder, uninstallFolder);
+  report = UndoEntries(platform, entries, scope, uninstallFolder, folder, log);
   Log(log, "rollback: " + std::to_string(report.undone) + " undone, " +
                std::to_string(report.refused) + " refused, " + std::to_string(report.failed) +
                " failed");

@@ -16,7 +16,8 @@ namespace engine {
 
 // Undoes the log at `logPath` and, when nothing failed, removes the
 // uninstall folder that holds it. `installFolder` widens the removal scope
-// to the folder the run installed into.
+// to the folder the run installed into; empty, the first folder the log
+// lists is taken (a killed run's, whose folder nobody recorded).
 UndoReport RollBackInstallation(platform::Platform& platform, const std::string& logPath,
                                 const std::string& uninstallFolder,
                                 const std::string& installFolder, const Logger& log);

@@ -103,4 +103,46 @@ TEST(Rollback, ServiceAnsweredAbortUndoesTheRegistryAndTheEnvironment) {
       platform::kRegNotFound);
 }
 
+// A run that was killed left its log and its marker; the next setup of the
+// product rolls it back before it starts, then installs as usual. A log
+// without the marker is a finished installation and is only replaced.
+TEST(Rollback, KilledRunIsRolledBackByTheNextSetup) {
+  InstallScenario s;
+  const std::string folder = s.UninstallLogPath().substr(0, s.UninstallLogPath().rfind('\\') + 1);
+  const std::string killedDir = "C:\\Program Files\\Killed Product\\";
+  s.platform().files.MakeDirectory(killedDir);
+  s.WriteFile(killedDir + "half.dll", "half");
+  s.WriteFile(s.InstallDir() + "old.txt", "from the killed run");
+  s.platform().registry.CreateKey(RegRoot::kCurrentUser, "Software\\Killed Product");
+  s.WriteFile(s.UninstallLogPath(), "TOTALFILE=2\r\nDIR=" + killedDir + "\r\nFILE=" + killedDir +
+                                        "half.dll\r\nFILE=" + s.InstallDir() +
+                                        "old.txt\r\nREGKEY=HKEY_CURRENT_USER\\Software\\Killed "
+                                        "Product\r\n");
+  s.WriteFile(folder + engine::kRunMarkerName, "");
+  s.Script(kScript);
+  s.DataInf({"a.txt", Record("0")});
+  s.Payload(0, "a.txt", "A");
+  s.Run();
+  EXPECT_EQ(s.engine().skipToEnd(), -1);
+  EXPECT_FALSE(s.Exists(killedDir));
+  EXPECT_FALSE(s.Exists(s.InstallDir() + "old.txt"));
+  EXPECT_EQ(s.platform().registry.KeyExists(RegRoot::kCurrentUser, "Software\\Killed Product"),
+            platform::kRegNotFound);
+  EXPECT_EQ(s.ReadFile(s.InstallDir() + "a.txt"), "A");
+  // This run finished: no marker for the next setup.
+  EXPECT_FALSE(s.Exists(folder + engine::kRunMarkerName));
+  EXPECT_NE(s.ReadFile(s.UninstallLogPath()).find("FILE=" + s.InstallDir() + "a.txt"),
+            std::string::npos);
+
+  // Installed again over the finished run: its files stay.
+  InstallScenario again;
+  again.Script(kScript);
+  again.DataInf({"b.txt", Record("0")});
+  again.Payload(0, "b.txt", "B");
+  again.WriteFile(again.InstallDir() + "a.txt", "A");
+  again.WriteFile(again.UninstallLogPath(), "FILE=" + again.InstallDir() + "a.txt\r\n");
+  again.Run();
+  EXPECT_EQ(again.ReadFile(again.InstallDir() + "a.txt"), "A");
+}
+
 }  // namespace
