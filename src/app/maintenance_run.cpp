@@ -121,6 +121,10 @@ std::string FindProgram(platform::Platform& p, const std::string& program) {
 
 }  // namespace
 
+bool IsMaintenanceProgram(const std::string& path) {
+  return Lower(NameOf(path)) == kProgramName;
+}
+
 int RunMaintenance(platform::Platform& platform, const MaintenanceCommand& command,
                    const engine::Logger& log) {
   switch (command.mode) {
@@ -143,7 +147,7 @@ int RunCommandLine(platform::Platform& platform, const std::string& commandLine,
     engine::Log(log, "cannot find the program " + program);
     return engine::kRemovalFailed;
   }
-  if (Lower(NameOf(found)) == kProgramName) {
+  if (IsMaintenanceProgram(found)) {
     MaintenanceCommand command;
     std::string error;
     if (!ParseMaintenanceCommand(arguments, &command, &error)) {

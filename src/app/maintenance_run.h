@@ -18,6 +18,9 @@ namespace app {
 int RunMaintenance(platform::Platform& platform, const MaintenanceCommand& command,
                    const engine::Logger& log);
 
+// Whether the path names the maintenance program (its file name, any case).
+bool IsMaintenanceProgram(const std::string& path);
+
 // A command line run as the shell runs it: a bare program name is looked
 // for in the Windows folder, the system folder and the folders of PATH; the
 // maintenance program runs here, any other program is started and waited

@@ -131,5 +131,15 @@ int main(int argc, char** argv) {
   run.offScript = [](const std::string& message) { EndOffScript(message); };
   run.machine = machine.get();
   platform::Platform base = machine->platform();
+  // The maintenance program a setup starts through the shell (the silent
+  // removal of a previous version) runs as --exec would run it.
+  machine->shell().SetProgramRunner([&base](const std::string& file,
+                                            const std::string& parameters) {
+    if (!app::IsMaintenanceProgram(file)) return;
+    const int status = app::RunCommandLine(
+        base, "\"" + file + "\" " + parameters,
+        [](const std::string& line) { std::fprintf(stderr, "qnexec.exe: %s\n", line.c_str()); });
+    std::fprintf(stderr, "qnexec.exe: exit status %d\n", status);
+  });
   return app::RunScripted(base, std::move(run));
 }

@@ -167,6 +167,51 @@ TEST(MaintenanceProgram, DemoInstalledAndRemovedSilentlyLeavesTheMachineAsItWas)
       << testsupport::ReadFile(out);
 }
 
+// A new installation that removes the previous version first starts
+// '<WindowsFolder>\qnexec.exe "/S" CODE' through the shell; the sim runs it
+// as --exec would, before the wizard goes on.
+TEST(MaintenanceProgram, SetupStartsTheSilentRemovalOfThePreviousVersion) {
+  testsupport::ScratchFolder root;
+  const fs::path source = root.path() / "source", media = root.path() / "media";
+  const fs::path machine = root.path() / "machine";
+  fs::copy(fs::path(QN_SOURCE_DIR) / "examples" / "demo", source, fs::copy_options::recursive);
+  std::string script = testsupport::ReadFile(source / "setup.inf");
+  const size_t at = script.find("[APPINFO]\r\n");
+  ASSERT_NE(at, std::string::npos);
+  script.insert(at + 11, "a26=New Installation\r\na29=Yes\r\n");
+  testsupport::WriteFile(source / "setup.inf", script);
+  ASSERT_EQ(Shell(std::string(QN_PACK_BIN) + " build " + Quote(source) + " " + Quote(media) +
+                  " >/dev/null"),
+            0);
+  {
+    auto m = testsupport::OpenMachineIn(root.path());
+    ASSERT_TRUE(m);
+    testsupport::WriteFile(m->platform().files.NativePath("C:\\WINDOWS\\qnexec.exe"), "stand-in");
+  }
+  const std::string install =
+      std::string(QN_SETUP_BIN) + " --machine " + Quote(machine) + " --media " + Quote(media) +
+      " --autopilot " + Quote(fs::path(QN_SOURCE_DIR) / "examples" / "demo" / "install.autopilot") +
+      " >/dev/null";
+  ASSERT_EQ(Shell(install + " 2>" + Quote(root.path() / "first.txt")), 0);
+  const std::string first = testsupport::ReadFile(root.path() / "first.txt");
+  EXPECT_EQ(first.find("qnexec.exe:"), std::string::npos) << first;
+  // A file of the first installation that the second does not make again.
+  const fs::path dir = machine / "drives/c/Tools/Tallyo Notes";
+  ASSERT_TRUE(fs::exists(dir / "tallyo.exe"));
+  testsupport::WriteFile(machine / "drives/c/Tools/Tallyo Notes/extra.txt", "x");
+  const std::string code = "{7C3D2A10-58E4-4B9B-A1F2-6E0D3C9B4A21}";
+  const fs::path log = machine / "drives/c/WINDOWS/Installer" / code / "uninstall.log";
+  testsupport::WriteFile(
+      log, testsupport::ReadFile(log) + "FILE=C:\\Tools\\Tallyo Notes\\extra.txt\r\n");
+
+  ASSERT_EQ(Shell(install + " 2>" + Quote(root.path() / "second.txt")), 0);
+  const std::string second = testsupport::ReadFile(root.path() / "second.txt");
+  EXPECT_NE(second.find("qnexec.exe: exit status 0"), std::string::npos) << second;
+  EXPECT_FALSE(fs::exists(dir / "extra.txt"));
+  EXPECT_TRUE(fs::exists(dir / "tallyo.exe"));
+  EXPECT_TRUE(fs::exists(log));
+}
+
 #endif
 
 }  // namespace

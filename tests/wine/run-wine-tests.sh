@@ -302,6 +302,8 @@ check sysinfo_probes sysinfo_probes
 
 # The install engine without page windows, against the sim (engine-checks.sh).
 . "$src/tests/wine/engine-checks.sh"
+# The removal of that package with qnexec.exe (removal-checks.sh).
+. "$src/tests/wine/removal-checks.sh"
 
 # Downloads through WinINet from a test server on port 80 (web-checks.sh).
 . "$src/tests/wine/web-checks.sh"
