@@ -111,6 +111,30 @@ TEST_F(MaintenanceRun, RemoveAsksFirstAndShowsTheResult) {
   EXPECT_TRUE(p().files.Exists("C:\\WINDOWS\\qnexec.exe"));
 }
 
+TEST_F(MaintenanceRun, ModifyOffersRemovalOrARepairFromTheRecordedSetup) {
+  Installed("{P3}", "Tallyo");
+  testsupport::WriteFile(p().files.NativePath("C:\\WINDOWS\\qnexec.exe"), "stand-in");
+  std::vector<std::string> prompts;
+  std::optional<int> answer = platform::kIdNo;  // repair
+  testsupport::RecordPrompts(machine_.machine(), prompts, answer);
+  // No setup where the product came from: only the removal is offered.
+  EXPECT_EQ(Run("qnexec.exe /M {P3}"), engine::kRemovalCancelled);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Do you want to remove Tallyo"), std::string::npos);
+  p().files.MakeDirectory("C:\\Media");
+  testsupport::WriteFile(p().files.NativePath("C:\\Media\\setup.exe"), "stand-in");
+  p().registry.SetString(RegRoot::kLocalMachine, engine::UninstallKeyOf("{P3}"), "InstallSource",
+                         "C:\\Media");
+  EXPECT_EQ(Run("qnexec.exe /M {P3}"), 0);
+  const std::string launched = testsupport::LaunchLog(machine_.machine());
+  EXPECT_NE(launched.find("program=C:\\Media\\setup.exe"), std::string::npos) << launched;
+  EXPECT_NE(launched.find("wait\t"), std::string::npos) << launched;
+  EXPECT_TRUE(engine::ProductRegistered(p(), "{P3}"));
+  answer = platform::kIdYes;  // remove
+  EXPECT_EQ(Run("qnexec.exe /M {P3}"), engine::kRemovalDone);
+  EXPECT_FALSE(engine::ProductRegistered(p(), "{P3}"));
+}
+
 #if defined(QN_SETUP_BIN) && defined(QN_PACK_BIN)
 
 int Shell(const std::string& command) {
