@@ -1,6 +1,7 @@
 #include "engine/installation_undo.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/windows_text.h"
 
@@ -13,6 +14,44 @@ constexpr const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVer
 constexpr const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 constexpr const char kPendingOperations[] = "PendingFileRenameOperations";
 constexpr int kRestartLimit = 1000;  // files scheduled by one removal
+
+// Variables the system itself needs: a log line naming one is refused,
+// since an installation only logs the variables it created. A user's PATH
+// is often made by an installation and is not among them.
+constexpr const char* kSystemVariables[] = {"PATH",
+                                            "PATHEXT",
+                                            "COMSPEC",
+                                            "WINDIR",
+                                            "SYSTEMROOT",
+                                            "OS",
+                                            "TEMP",
+                                            "TMP",
+                                            "PROCESSOR_ARCHITECTURE",
+                                            "NUMBER_OF_PROCESSORS",
+                                            "PSMODULEPATH"};
+constexpr const char* kUserVariables[] = {"TEMP", "TMP", "USERPROFILE", "APPDATA"};
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool SystemVariable(RegRoot root, const std::string& key, const std::string& name) {
+  if (root == RegRoot::kCurrentUser && SameText(key, "Environment")) {
+    for (const char* variable : kUserVariables)
+      if (SameText(name, variable)) return true;
+  }
+  if (root == RegRoot::kLocalMachine &&
+      SameText(key, "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment")) {
+    for (const char* variable : kSystemVariables)
+      if (SameText(name, variable)) return true;
+  }
+  return false;
+}
 
 size_t Depth(const std::string& path) {
   return static_cast<size_t>(std::count(path.begin(), path.end(), '\\'));
@@ -185,6 +224,10 @@ class Undo {
     }
     const std::string key = path.substr(0, path.rfind('\\'));
     const std::string name = path.substr(path.rfind('\\') + 1);
+    if (SystemVariable(root, key, name)) {
+      Refused("REGVAL", value, "a variable of the system");
+      return;
+    }
     const long rc = p_.registry.DeleteValue(root, key, name);
     if (rc == platform::kRegOk)
       ++report.undone;

@@ -159,6 +159,11 @@ TEST_F(Removal, HostileLogRemovesOnlyWhatAnInstallationCanHaveMade) {
   auto& reg = p().registry;
   reg.CreateKey(RegRoot::kLocalMachine, "SOFTWARE\\Maker\\Product");
   reg.CreateKey(RegRoot::kCurrentUser, "Software\\Mine");
+  const char* env = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+  reg.CreateKey(RegRoot::kLocalMachine, env);
+  reg.SetString(RegRoot::kLocalMachine, env, "Path", "C:\\WINDOWS\\system32");
+  reg.CreateKey(RegRoot::kCurrentUser, "Environment");
+  reg.SetString(RegRoot::kCurrentUser, "Environment", "TEMP", "C:\\Temp");
   reg.SetString(RegRoot::kCurrentUser, "Software\\Mine", "Keep", "1");
   std::string log =
       "TOTALFILE=1\r\n"
@@ -193,6 +198,9 @@ TEST_F(Removal, HostileLogRemovesOnlyWhatAnInstallationCanHaveMade) {
       "REMKEY=HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\r\n"
       "REMKEY=HKEY_CLASSES_ROOT\\CLSID\r\n"
       "REGKEY=HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\r\n"
+      "REGVAL=HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session "
+      "Manager\\Environment\\Path\r\n"
+      "REGVAL=HKEY_CURRENT_USER\\Environment\\TEMP\r\n"
       "RUN3RD=..\\..\\evil.exe\r\n";
   // A log of 100,000 lines, each outside or too long.
   for (int i = 0; i < 50000; ++i)
@@ -215,7 +223,9 @@ TEST_F(Removal, HostileLogRemovesOnlyWhatAnInstallationCanHaveMade) {
   EXPECT_EQ(reg.KeyExists(RegRoot::kLocalMachine, "SOFTWARE\\Maker\\Product"), platform::kRegOk);
   EXPECT_EQ(reg.GetString(RegRoot::kCurrentUser, "Software\\Mine", "Keep"), "1");
   EXPECT_EQ(reg.KeyExists(RegRoot::kLocalMachine, "SOFTWARE\\Microsoft"), platform::kRegOk);
-  EXPECT_GE(outcome.report.refused, 50000 + 49500 + 19);
+  EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, env, "Path"), "C:\\WINDOWS\\system32");
+  EXPECT_EQ(reg.GetString(RegRoot::kCurrentUser, "Environment", "TEMP"), "C:\\Temp");
+  EXPECT_GE(outcome.report.refused, 50000 + 49500 + 21);
   EXPECT_EQ(testsupport::LaunchLog(*machine_).find("evil"), std::string::npos);
 }
 
