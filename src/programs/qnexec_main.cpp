@@ -15,6 +15,17 @@ namespace {
 
 constexpr int kExitBadCommandLine = 1639;
 
+// A line of the removal, for whoever started the program with a standard
+// error (a test, a package manager); a program started from the list of
+// installed programs has none.
+void ToStandardError(const std::string& line) {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+  const std::string text = "qnexec.exe: " + line + "\r\n";
+  DWORD written = 0;
+  WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
@@ -28,6 +39,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
     return kExitBadCommandLine;
   }
   app::EventLog events(p.events, p.system);
-  return app::RunMaintenance(p, command,
-                             [&events](const std::string& line) { events.LogEvent(line); });
+  return app::RunMaintenance(p, command, [&events](const std::string& line) {
+    events.LogEvent(line);
+    ToStandardError(line);
+  });
 }

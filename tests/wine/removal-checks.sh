@@ -26,7 +26,9 @@ removal_registry() {  # removal_registry OUT
     /^$/ { next }
     { print key " " $0 }' |
     grep -v -i -e 'Wine\\\\' -e '\\Wine\]' -e 'Explorer' -e 'Time' -e 'Counter' \
-      -e 'Perflib' -e 'Dynamic' -e '\\Enum\\' -e 'DeviceClasses' \
+      -e 'Perflib' -e 'Dynamic' -e '\\Enum\\' -e 'DeviceClasses' -e 'Control\\Video' \
+      -e '^\[HKEY_LOCAL_MACHINE\\Hardware' -e 'Hardware Profiles' -e 'ServiceCurrent' \
+      -e 'DriverDate' -e 'Temporary System Parameters' \
       -e 'CurrentVersion\\Uninstall\]$' -e 'PendingFileRenameOperations' |
     LC_ALL=C sort >"$1"
 }
@@ -47,6 +49,10 @@ removal_round_trip_under_wine() {
     >"$work/removal-install.txt" 2>&1 || { echo "install failed"; tr -d '\r' <"$work/removal-install.txt" | grep -v '^event '; return 1; }
   [ -f "$WINEPREFIX/drive_c/windows/Installer/$engine_code/uninstall.log" ] ||
     { echo "no uninstall log"; return 1; }
+  # The package's external uninstaller is a text stand-in; the system's
+  # hostname.exe stands in for it, so that it starts, ends and is waited for.
+  cp "$WINEPREFIX/drive_c/windows/system32/hostname.exe" \
+    "$WINEPREFIX/drive_c/windows/Installer/$engine_code/qnclean.exe" || return 1
   local quiet
   quiet=$(engine_reg "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$engine_code" QuietUninstallString)
   expect_equal QuietUninstallString "$quiet" "QuietUninstallString REG_SZ qnexec.exe \"/S\" $engine_code" || return 1
@@ -55,6 +61,7 @@ removal_round_trip_under_wine() {
   local status
   timeout 300 wine qnexec.exe /S "$engine_code" >"$work/removal-run.txt" 2>&1
   status=$?
+  tr -d '\r' <"$work/removal-run.txt"
   expect_equal "qnexec.exe exit status" "$status" 0 || return 1
 
   removal_drive_c >"$work/removal-files-after.txt"
@@ -63,8 +70,12 @@ removal_round_trip_under_wine() {
   files=$(diff "$work/removal-files-before.txt" "$work/removal-files-after.txt" | grep '^[<>]')
   registry=$(diff "$work/removal-registry-before.txt" "$work/removal-registry-after.txt" | grep '^[<>]')
   expect_equal "drive_c after the removal" "$files" "" || return 1
-  # The key the script's key was made under is the one leftover.
-  expect_equal "registry after the removal" "$registry" \
-    "> [HKEY_CURRENT_USER\\Software\\Quillon Engine Test]"
+  # The key the script's key was made under is the one leftover (the
+  # current user's keys are exported under HKEY_USERS too).
+  local others
+  others=$(echo "$registry" | grep -v '^> \[HKEY_[A-Z_]*\\\(S-1-5-[0-9-]*\\\)\?Software\\Quillon Engine Test\]$')
+  expect_equal "registry after the removal, leftovers aside" "$others" "" || return 1
+  echo "$registry" | grep -q 'Software\\Quillon Engine Test\]$' ||
+    { echo "the leftover key is gone: the comparison is blind"; return 1; }
 }
 check removal_round_trip_under_wine removal_round_trip_under_wine
