@@ -292,4 +292,31 @@ TEST_F(Removal, FileInUseIsDeletedAtTheNextStartAndTheRunSaysSo) {
   EXPECT_FALSE(engine::ProductRegistered(p(), "{BUSY}"));
 }
 
+// In an INI file that was there before only the keys the installation added
+// go; from a variable that was extended only the part appended goes.
+TEST_F(Removal, AddedIniKeysAndAppendedPartsGoTheRestStays) {
+  const std::string win = p().system.WindowsDirectory() + "\\win.ini";
+  Put(p(), win, "[Tallyo]\r\nMode=user\r\nAdded=1\r\n");
+  auto& reg = p().registry;
+  const char* env = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+  reg.CreateKey(RegRoot::kLocalMachine, env);
+  reg.SetString(RegRoot::kLocalMachine, env, "Path", "C:\\Tools;C:\\WINDOWS;C:\\Tools");
+  Register(p(), "{INI}",
+           "INIVAL=" + win +
+               "\tTallyo\tAdded\r\n"
+               "INIVAL=" +
+               win +
+               "\tno key\r\n"
+               "ENVAPPEND=HKEY_LOCAL_MACHINE\\" +
+               std::string(env) + "\\Path\t;C:\\Tools\r\n",
+           "C:\\Program Files\\Tallyo\\");
+  const auto outcome = Remove("{INI}");
+  EXPECT_EQ(outcome.status, engine::kRemovalDone) << LogText();
+  EXPECT_EQ(p().profile.Read(win, "Tallyo", "Mode"), "user");
+  EXPECT_EQ(p().profile.Read(win, "Tallyo", "Added"), "");
+  // The last occurrence is the one appended; the same folder earlier stays.
+  EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, env, "Path"), "C:\\Tools;C:\\WINDOWS");
+  EXPECT_EQ(outcome.report.refused, 1);
+}
+
 }  // namespace
