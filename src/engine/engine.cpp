@@ -211,8 +211,15 @@ int CQNEngine::Install() {
   worker.join();
   // The run ended (finished or rolled back): nothing is left for the next
   // setup to roll back, unless the rollback itself could not finish.
-  if (!rollbackIncomplete_ && platform_.files.Exists(RunMarkerPath()))
+  if (!rollbackIncomplete_ && platform_.files.Exists(RunMarkerPath())) {
     platform_.files.RemoveFile(RunMarkerPath());
+    // A run that stopped before its first line (no file list) made the
+    // folder for the marker alone.
+    bool empty = true;
+    for (const platform::FindEntry& entry : platform_.files.Find(uninstallFolder_ + "*"))
+      empty = empty && (entry.name == "." || entry.name == "..");
+    if (empty) platform_.files.RemoveEmptyDirectory(uninstallFolder_);
+  }
   // A position still on its way reaches the page before the last one, and
   // nothing posted outlives the engine.
   while (positionPosted_.load()) {

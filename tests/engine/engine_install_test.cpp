@@ -121,6 +121,9 @@ TEST(EngineInstall, MissingDataScriptReportsErrorOneAndSkipsToTheEnd) {
   EXPECT_EQ(s.page.errors[0], std::make_pair(1, std::string("LoadFileData() - Error")));
   EXPECT_EQ(s.engine().skipToEnd(), 255);
   EXPECT_FALSE(Contains(s.page.statuses, "Please Wait, Copying Files..."));
+  // Nothing was installed: no uninstall folder is left behind.
+  const std::string log = s.UninstallLogPath();
+  EXPECT_FALSE(s.Exists(log.substr(0, log.rfind('\\'))));
 }
 
 TEST(EngineInstall, EarlierLogIsReplacedByTheNewRun) {
