@@ -11,6 +11,11 @@ cmake --build --preset host --target quillon-setup quillon-pack
 out=build/demo
 rm -rf "$out"
 mkdir -p "$out"
+# The Windows build's maintenance program goes into the package when there
+# is one, so that the installed demo can be removed with it.
+if [ -f build/win64/src/programs/qnexec.exe ]; then
+  export QUILLON_QNEXEC=$PWD/build/win64/src/programs/qnexec.exe
+fi
 ./build/host/tools/pack/quillon-pack build examples/demo "$out/media"
 start=$(date +%s.%N)
 set +e

@@ -10,6 +10,7 @@
 #include "engine/file_copy.h"
 #include "engine/folder_path.h"
 #include "engine/ini_entries.h"
+#include "engine/installation_rollback.h"
 #include "engine/os_name.h"
 #include "engine/progress_steps.h"
 #include "engine/script_number.h"
@@ -47,7 +48,7 @@ CQNEngine::CQNEngine(platform::Platform& platform, EngineRunState state, EngineP
   actions_.associations = [](ActionContext& c) { WriteAssociations(c); };
   actions_.environment = [](ActionContext& c) { WriteEnvironment(c); };
   actions_.services = [this](ActionContext& c) {
-    CreateServices(c, [this](const std::string& text) { SetStatus(text); });
+    if (CreateServices(c, [this](const std::string& text) { SetStatus(text); }) == 0) Abort();
   };
 }
 
@@ -133,6 +134,39 @@ void CQNEngine::Abort() {
   skipToEnd_.store(kSet);
 }
 
+void CQNEngine::RollBack() {
+  // Preview mode changed nothing that the log lists as made.
+  if (state_.previewMode == kSet) return;
+  SetStatus("Removing the files installed...");
+  const UndoReport report =
+      RollBackInstallation(platform_, uninstallLogPath_, uninstallFolder_,
+                           state_.folders.installDir, [this](const std::string& t) { Event(t); });
+  if (report.failed > 0) {
+    rollbackIncomplete_ = true;
+    Event("the installation could not be rolled back completely");
+  }
+}
+
+std::string CQNEngine::RunMarkerPath() const {
+  return uninstallFolder_ + kRunMarkerName;
+}
+
+void CQNEngine::RollBackKilledRun() {
+  platform::Files& files = platform_.files;
+  if (!files.Exists(RunMarkerPath()) || !files.Exists(uninstallLogPath_)) return;
+  Event("an earlier installation of this product did not finish: rolling it back");
+  const UndoReport report = RollBackInstallation(platform_, uninstallLogPath_, uninstallFolder_, "",
+                                                 [this](const std::string& t) { Event(t); });
+  if (report.failed > 0) Event("the earlier installation could not be rolled back completely");
+}
+
+void CQNEngine::MarkRunStarted() {
+  platform::Files& files = platform_.files;
+  CreateFolderPath(files, uninstallFolder_);
+  std::ofstream marker(files.NativePath(RunMarkerPath()), std::ios::binary | std::ios::trunc);
+  if (!marker) Event("cannot write " + RunMarkerPath());
+}
+
 void CQNEngine::PreparePaths() {
   const FolderSet& f = state_.folders;
   sourceFolder_ = f.tempFolder + state_.runFolderName + "\\";
@@ -143,7 +177,15 @@ void CQNEngine::PreparePaths() {
   uninstallFolder_ = expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\");
   uninstallLog_ = std::make_unique<UninstallLog>(platform_.files, uninstallLogPath_,
                                                  [this](const std::string& t) { Event(t); });
-  uninstallLog_->Reset();
+  // A run that was killed left its log and its marker: what it made goes
+  // before this run starts a fresh log over it.
+  if (state_.previewMode != kSet) {
+    RollBackKilledRun();
+    uninstallLog_->Reset();
+    MarkRunStarted();
+  } else {
+    uninstallLog_->Reset();
+  }
 }
 
 int CQNEngine::Install() {
@@ -167,6 +209,17 @@ int CQNEngine::Install() {
     if (!platform_.ui.PumpUntil([this] { return workerDone_.load(); })) std::this_thread::yield();
   }
   worker.join();
+  // The run ended (finished or rolled back): nothing is left for the next
+  // setup to roll back, unless the rollback itself could not finish.
+  if (!rollbackIncomplete_ && platform_.files.Exists(RunMarkerPath())) {
+    platform_.files.RemoveFile(RunMarkerPath());
+    // A run that stopped before its first line (no file list) made the
+    // folder for the marker alone.
+    bool empty = true;
+    for (const platform::FindEntry& entry : platform_.files.Find(uninstallFolder_ + "*"))
+      empty = empty && (entry.name == "." || entry.name == "..");
+    if (empty) platform_.files.RemoveEmptyDirectory(uninstallFolder_);
+  }
   // A position still on its way reaches the page before the last one, and
   // nothing posted outlives the engine.
   while (positionPosted_.load()) {
@@ -278,6 +331,7 @@ void CQNEngine::Iniciar() {
 
   if (!RunCopyPhase(context)) {
     skipToEnd_.store(kSet);
+    RollBack();
     return;
   }
 
@@ -292,6 +346,10 @@ void CQNEngine::Iniciar() {
     if (actions_.environment) actions_.environment(context);
   }
   if (actions_.services) actions_.services(context);
+  if (skipToEnd_.load() == kSet) {
+    RollBack();
+    return;
+  }
 
   SetStatus("Finishing settings...");
   if (!preview) RegisterUninstall(context, registro_, paths);

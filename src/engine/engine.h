@@ -81,6 +81,9 @@ struct EngineActions {
 // mode 255 only shows the message.
 using ErrorQuestion = std::function<int(const std::string& message, int mode)>;
 
+// The file that marks a run in progress in the product's uninstall folder.
+inline constexpr const char kRunMarkerName[] = "installing.run";
+
 class CQNEngine : public platform::TimerOwner {
  public:
   using EventLogger = std::function<void(const std::string&)>;
@@ -136,6 +139,14 @@ class CQNEngine : public platform::TimerOwner {
   ActionContext MakeContext();
   int AskError(const std::string& message, int mode);
   void Abort();
+  // Undoes what the uninstall log lists so far: the run did not finish.
+  void RollBack();
+  // The marker of a run in progress, in the uninstall folder: found by the
+  // next setup of the product when this run is killed.
+  std::string RunMarkerPath() const;
+  void RollBackKilledRun();
+  void MarkRunStarted();
+  bool rollbackIncomplete_ = false;
   // The copy phase's file positions: handed over without waiting.
   void PostProgress(int index);
   void Event(const std::string& text) const;

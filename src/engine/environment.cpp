@@ -51,10 +51,14 @@ bool SetEnvironmentEntry(ActionContext& ctx, const std::string& name, const std:
     return false;
   }
   // The uninstaller deletes a logged variable whole; one that existed before
-  // and was only extended (a Path) must survive the removal.
-  if (appendFlag == "Append" && exists) return true;
-  ctx.uninstall.LogUninstall("REGVAL",
-                             std::string(platform::RegRootName(root)) + "\\" + key + "\\" + name);
+  // and was only extended (a Path) must survive the removal, so only the
+  // part appended is logged, under a kind that older readers skip.
+  const std::string valuePath = std::string(platform::RegRootName(root)) + "\\" + key + "\\" + name;
+  if (appendFlag == "Append" && exists) {
+    ctx.uninstall.LogUninstall("ENVAPPEND", valuePath + "\t;" + value);
+    return true;
+  }
+  ctx.uninstall.LogUninstall("REGVAL", valuePath);
   return true;
 }
 

@@ -156,7 +156,8 @@ int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std
       files.SetAttributes(destination, platform::kAttrNormal);
     const bool copied = files.Copy(source, destination, false);
     if (font) {
-      if (copied) InstallFont(context, registro, destination);
+      if (!copied) return kCopyNotWritten;
+      InstallFont(context, registro, destination);
       return kCopyGoOn;
     }
     if (copied) return kCopyGoOn;
@@ -164,7 +165,7 @@ int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std
       case AfterFailure::kRetry:
         continue;
       case AfterFailure::kIgnore:
-        return kCopyGoOn;
+        return kCopyNotWritten;
       case AfterFailure::kAbort:
         return kCopyAbort;
     }
@@ -193,6 +194,7 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
     const bool skip = ((options & kOptKeepExisting) && files.Exists(destination)) ||
                       (context.featureSelected && !context.featureSelected(record.feature)) ||
                       (hooks.inChosenSetupType && !hooks.inChosenSetupType(record.feature));
+    bool written = false;
     if (!skip) {
       if (web) {
         bool installed = false;
@@ -201,16 +203,18 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
           return kCopyAbort;
         // A download that failed left no file: nothing to log or set.
         if (!installed) continue;
+        written = true;
       } else {
         if (options & kOptExpandMacros) source = ExpandFileText(context, source);
-        if (CopyFileWithOverwrite(context, registro, source, destination,
-                                  (options & kOptVital) != 0, hooks) == kCopyAbort)
-          return kCopyAbort;
+        const int copy = CopyFileWithOverwrite(context, registro, source, destination,
+                                               (options & kOptVital) != 0, hooks);
+        if (copy == kCopyAbort) return kCopyAbort;
+        written = copy == kCopyGoOn;
       }
     }
 
     if (destination.empty()) continue;
-    if (!(options & kOptPermanent)) context.uninstall.LogUninstall("FILE", destination);
+    if (written && !(options & kOptPermanent)) context.uninstall.LogUninstall("FILE", destination);
     if (options & kOptSelfRegister)
       context.platform.process.Start("regsvr32.exe /s \"" + destination + "\"", "",
                                      platform::kShowNormal);

@@ -1,6 +1,8 @@
 // The copy pass: every record of the file list copied from the extracted
 // payload to its destination, with its options, attributes, fonts and
-// self-registration, and logged for the uninstaller.
+// self-registration. Only a file the pass wrote is logged for the
+// uninstaller: one it skipped or failed to write may be the user's or another
+// product's, and the removal would delete it.
 #pragma once
 
 #include <functional>
@@ -14,7 +16,9 @@
 
 namespace engine {
 
-enum CopyResult : int { kCopyAbort = 0, kCopyGoOn = 1 };
+// kCopyNotWritten: the pass goes on, but the destination was not written
+// (the user ignored the failure), so it is not the installation's file.
+enum CopyResult : int { kCopyAbort = 0, kCopyGoOn = 1, kCopyNotWritten = 2 };
 
 // What the pass needs from the engine besides the action context.
 struct FileCopyHooks {
@@ -44,7 +48,8 @@ constexpr size_t kMaxExpandedFile = 64u << 20;
 int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<FileRecord>& records,
               const FileCopyHooks& hooks);
 
-// Copies one file over whatever is there, asking what to do on failure.
+// Copies one file over whatever is there, asking what to do on failure;
+// kCopyGoOn only when the destination was written.
 int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std::string& source,
                           const std::string& destination, bool vital, const FileCopyHooks& hooks);
 

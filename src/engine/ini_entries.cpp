@@ -29,8 +29,9 @@ std::string IniFileTable::Register(ActionContext& ctx, const std::string& treePa
     return {};
   }
   std::string path = ctx.Expand(folder + "\\" + name);
-  files_.push_back({name, path});
-  ctx.uninstall.LogUninstall("FILE", path);
+  const bool existed = ctx.platform.files.Exists(path);
+  files_.push_back({name, path, existed});
+  if (!existed) ctx.uninstall.LogUninstall("FILE", path);
   return path;
 }
 
@@ -39,6 +40,17 @@ std::string IniFileTable::FileFor(const std::string& treePath) const {
     if (Contains(treePath, it->name)) return it->path;
   }
   return {};
+}
+
+bool IniFileTable::ExistedBefore(const std::string& path) const {
+  for (const Slot& slot : files_)
+    if (slot.path == path) return slot.existed;
+  return false;
+}
+
+std::string IniValueRecord(const std::string& file, const std::string& section,
+                           const std::string& key) {
+  return file + "\t" + section + "\t" + key;
 }
 
 void SplitIniPath(const std::string& treePath, std::string* section, std::string* key) {
@@ -75,7 +87,21 @@ bool WriteIniEntry(ActionContext& ctx, const IniFileTable& table, const std::str
     return false;
   }
   const std::string text = ctx.Expand(value);
-  ctx.platform.profile.WriteString(section.c_str(), key.c_str(), text.c_str(), file);
+  // A key of a file that was there before is logged only when this entry
+  // adds it: the removal must not take a value the user had.
+  bool added = false;
+  if (table.ExistedBefore(file)) {
+    char probe[4];
+    const char* kAbsent = "\x01";
+    ctx.platform.profile.GetString(section.c_str(), key.c_str(), kAbsent, probe, sizeof probe,
+                                   file);
+    added = std::string(probe) == kAbsent;
+  }
+  if (!ctx.platform.profile.WriteString(section.c_str(), key.c_str(), text.c_str(), file)) {
+    Log(ctx.log, "INI entry " + treePath + " could not be written to " + file);
+    return false;
+  }
+  if (added) ctx.uninstall.LogUninstall("INIVAL", IniValueRecord(file, section, key));
   return true;
 }
 

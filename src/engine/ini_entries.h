@@ -1,5 +1,7 @@
 // INI files the script declares (INIINFO) and the entries written into them
-// (INIDATA). Each file is logged once, so the uninstaller removes it whole.
+// (INIDATA). A file the installation makes is logged once, so the
+// uninstaller removes it whole; in a file that was there before (win.ini)
+// only the keys the installation added are logged, one "INIVAL" line each.
 #pragma once
 
 #include <string>
@@ -24,6 +26,9 @@ class IniFileTable {
   // tree path (case-sensitive); empty when none does.
   std::string FileFor(const std::string& treePath) const;
 
+  // The declared file at `path` existed before the installation declared it.
+  bool ExistedBefore(const std::string& path) const;
+
   size_t size() const { return files_.size(); }
   void Clear() { files_.clear(); }
 
@@ -31,6 +36,7 @@ class IniFileTable {
   struct Slot {
     std::string name;
     std::string path;
+    bool existed = false;
   };
   std::vector<Slot> files_;
 };
@@ -39,6 +45,11 @@ class IniFileTable {
 // components dropped, then the section up to the next backslash, the rest
 // the key with one trailing backslash dropped.
 void SplitIniPath(const std::string& treePath, std::string* section, std::string* key);
+
+// The value of an "INIVAL" line: file, section and key split by tabs, which
+// none of them holds.
+std::string IniValueRecord(const std::string& file, const std::string& section,
+                           const std::string& key);
 
 // Writes one INIDATA entry; false (with a log line) when nothing was
 // written.

@@ -2,6 +2,7 @@
 
 #include "engine/folder_path.h"
 #include "engine/harbor_meeting.h"
+#include "engine/uninstall_listing.h"
 #include "platform/windows_text.h"
 
 namespace engine {
@@ -137,6 +138,7 @@ void RegisterUninstall(ActionContext& context, CRegistro& registro, const Uninst
   registro.WriteMachineString(key, "LastInstallationPath", folders.installDir);
   registro.WriteMachineString(key, "ModifyPath", "qnexec.exe /M " + app("a3"));
   registro.WriteMachineString(key, "UninstallString", "qnexec.exe /R " + app("a3"));
+  WriteListingValues(context, registro, key, app("a3"));
   std::string current = files.CurrentDirectory();
   if (current.size() > 255) current.resize(255);
   registro.WriteMachineString(key, "InstallSource", current);

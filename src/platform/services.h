@@ -23,6 +23,9 @@ class ServiceManager {
   // CreateService; returns 0 or the system's error code (1073 when a service
   // of that name exists).
   virtual long Create(const ServiceDefinition& service) = 0;
+  // Stops the service if it runs and deletes it; returns 0 or the system's
+  // error code (1060 when no service has that name).
+  virtual long Remove(const std::string& name) = 0;
 };
 
 }  // namespace platform

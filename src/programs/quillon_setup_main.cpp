@@ -6,6 +6,10 @@
 // stopped a run that could not go on (an unanswered prompt repeated
 // endlessly, a stuck wait, pages nobody clicks) or the autopilot script
 // went off course.
+//
+// With --exec the machine runs one command line as its shell would (the
+// maintenance program qnexec.exe among others) and the status is that
+// program's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/maintenance_run.h"
 #include "app/scripted_run.h"
 #include "platform/sim/machine_profiles.h"
 #include "platform/sim/sim_machine.h"
@@ -26,6 +31,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quillon-setup --machine DIR --media DIR [--profile NAME] [--monitor]\n"
                "                     [--autopilot FILE] [--dump-pages DIR]\n"
+               "       quillon-setup --machine DIR [--profile NAME] --exec \"COMMAND LINE\"\n"
                "  --machine DIR     the simulated machine; created from the profile when new\n"
                "  --media DIR       the package media (setup.nsx, data.nsx, ...), mounted as a\n"
                "                    drive of its own and made the current directory\n"
@@ -38,7 +44,10 @@ int Usage() {
                "  --autopilot FILE  drive the pages and answer the prompts with this script;\n"
                "                    a run that goes off script ends with status 3\n"
                "  --dump-pages DIR  write every page shown to DIR/NN-LAYOUT.txt, NN counting\n"
-               "                    the pages in the order they appeared from 00\n");
+               "                    the pages in the order they appeared from 00\n"
+               "  --exec LINE       run the command line on the machine as its shell would\n"
+               "                    (\"qnexec.exe /S {CODE}\" removes a product) and exit with\n"
+               "                    the program's status; message boxes take their default\n");
   return 2;
 }
 
@@ -53,6 +62,7 @@ int Usage() {
 int main(int argc, char** argv) {
   platform::sim::MachineOptions options;
   std::string autopilotFile, dumpDir;
+  std::optional<std::string> commandLine;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -68,10 +78,25 @@ int main(int argc, char** argv) {
       autopilotFile = argv[++i];
     else if (arg == "--dump-pages" && hasValue)
       dumpDir = argv[++i];
+    else if (arg == "--exec" && hasValue)
+      commandLine = argv[++i];
     else {
       std::fprintf(stderr, "quillon-setup: unknown or incomplete option '%s'\n", arg.c_str());
       return Usage();
     }
+  }
+  if (commandLine) {
+    if (options.machineDir.empty() || !options.mediaDir.empty() || !autopilotFile.empty() ||
+        !dumpDir.empty())
+      return Usage();
+    std::string error;
+    auto machine = platform::sim::SimMachine::Open(options, &error);
+    if (!machine) {
+      std::fprintf(stderr, "quillon-setup: %s\n", error.c_str());
+      return 2;
+    }
+    return app::RunCommandLine(machine->platform(), *commandLine,
+                               [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   }
   if (options.machineDir.empty() || options.mediaDir.empty()) return Usage();
 
@@ -106,5 +131,15 @@ int main(int argc, char** argv) {
   run.offScript = [](const std::string& message) { EndOffScript(message); };
   run.machine = machine.get();
   platform::Platform base = machine->platform();
+  // The maintenance program a setup starts through the shell (the silent
+  // removal of a previous version) runs as --exec would run it.
+  machine->shell().SetProgramRunner([&base](const std::string& file,
+                                            const std::string& parameters) {
+    if (!app::IsMaintenanceProgram(file)) return;
+    const int status = app::RunCommandLine(
+        base, "\"" + file + "\" " + parameters,
+        [](const std::string& line) { std::fprintf(stderr, "qnexec.exe: %s\n", line.c_str()); });
+    std::fprintf(stderr, "qnexec.exe: exit status %d\n", status);
+  });
   return app::RunScripted(base, std::move(run));
 }

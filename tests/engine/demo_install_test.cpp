@@ -91,8 +91,9 @@ TEST(DemoInstall, SingleCabinetInstallsAndLogsEveryChange) {
   const std::vector<std::string> expected = {
       "TOTALFILE=7", "DIR=" + dir, "DIR=" + dir, "FILE=" + dir + "tallyo.exe",
       "FILE=" + dir + "readme.txt", "FILE=" + dir + "LICENSE.txt",
-      "FILE=" + dir + "TallyoGuide.txt", "FILE=" + dir + "meeting.tnote",
-      "FILE=" + dir + "todo.tnote", "FILE=" + dir + "weekly.tnote",
+      // Neither the guide of the feature left out nor the user's own
+      // template (option 32) is the installation's to remove.
+      "FILE=" + dir + "meeting.tnote", "FILE=" + dir + "weekly.tnote",
       // Shortcuts; the user guide's is left out with its feature.
       "DIR=" + menu, "SHORTCUT=" + menu + "Tallyo Notes.lnk", "DIR=" + menu,
       "SHORTCUT=" + menu + "Tallyo on the Web.url",

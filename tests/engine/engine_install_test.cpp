@@ -121,6 +121,9 @@ TEST(EngineInstall, MissingDataScriptReportsErrorOneAndSkipsToTheEnd) {
   EXPECT_EQ(s.page.errors[0], std::make_pair(1, std::string("LoadFileData() - Error")));
   EXPECT_EQ(s.engine().skipToEnd(), 255);
   EXPECT_FALSE(Contains(s.page.statuses, "Please Wait, Copying Files..."));
+  // Nothing was installed: no uninstall folder is left behind.
+  const std::string log = s.UninstallLogPath();
+  EXPECT_FALSE(s.Exists(log.substr(0, log.rfind('\\'))));
 }
 
 TEST(EngineInstall, EarlierLogIsReplacedByTheNewRun) {
@@ -150,7 +153,7 @@ TEST(EngineInstall, SameFolderInAnotherCaseIsCreatedAndLoggedTwice) {
   EXPECT_EQ(s.ReadFile(s.InstallDir() + "Data\\c.txt"), "C");
 }
 
-TEST(EngineInstall, DeselectedFeatureIsLoggedButNotCopied) {
+TEST(EngineInstall, DeselectedFeatureIsNeitherCopiedNorLogged) {
   InstallScenario s;
   s.Script(kScript);
   s.DataInf({"keep.txt", Record("0", "0", "|Core|"), "skip.txt", Record("0", "0", "|Extras|")});
@@ -160,8 +163,9 @@ TEST(EngineInstall, DeselectedFeatureIsLoggedButNotCopied) {
   s.Run();
   EXPECT_TRUE(s.Exists(s.InstallDir() + "keep.txt"));
   EXPECT_FALSE(s.Exists(s.InstallDir() + "skip.txt"));
-  EXPECT_EQ(s.LogLinesOf("FILE"),
-            (std::vector<std::string>{s.InstallDir() + "keep.txt", s.InstallDir() + "skip.txt"}));
+  // The removal deletes every logged file: one the run did not write may be
+  // another product's.
+  EXPECT_EQ(s.LogLinesOf("FILE"), (std::vector<std::string>{s.InstallDir() + "keep.txt"}));
 }
 
 TEST(EngineInstall, MinimalSetupLeavesOutFeaturesNotInItsList) {
@@ -225,7 +229,8 @@ TEST(EngineInstall, OptionsSetAttributesKeepExistingAndPermanent) {
   EXPECT_EQ(s.ReadFile(s.InstallDir() + "keep.txt"), "old");
   EXPECT_EQ(s.ReadFile(s.InstallDir() + "perm.txt"), "new");
   const auto logged = s.LogLinesOf("FILE");
-  EXPECT_TRUE(Contains(logged, s.InstallDir() + "keep.txt"));  // skipped copies are logged
+  EXPECT_FALSE(Contains(logged, s.InstallDir() + "keep.txt"));  // the user's file, left alone
+  EXPECT_TRUE(Contains(logged, s.InstallDir() + "ro.txt"));
   EXPECT_FALSE(Contains(logged, s.InstallDir() + "perm.txt"));
   const std::string all = testsupport::LaunchLog(s.machine());
   EXPECT_NE(all.find("regsvr32.exe"), std::string::npos) << all;
@@ -281,7 +286,9 @@ TEST_F(FolderInTheWay, IgnoreSkipsTheFileAndGoesOn) {
   EXPECT_EQ(s.questions[0].second, 1);
   EXPECT_EQ(s.ReadFile(s.InstallDir() + "b.txt"), "B");
   EXPECT_EQ(s.engine().skipToEnd(), -1);
-  EXPECT_TRUE(Contains(s.LogLinesOf("FILE"), s.InstallDir() + "a.txt"));
+  // The folder in the way is not the installation's: not logged.
+  EXPECT_FALSE(Contains(s.LogLinesOf("FILE"), s.InstallDir() + "a.txt"));
+  EXPECT_TRUE(Contains(s.LogLinesOf("FILE"), s.InstallDir() + "b.txt"));
 }
 
 TEST_F(FolderInTheWay, RetryAsksAgainWhileTheWayIsBlocked) {

@@ -61,9 +61,12 @@ TEST(Environment, AppendKeepsTheWholeValueAndItsType) {
   EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, kSystem, "Path"), path + ";C:\\Tools");
   // A variable that did not exist starts with the separator.
   EXPECT_EQ(reg.GetString(RegRoot::kCurrentUser, "Environment", "TALLYO_NEW"), ";C:\\Tools");
-  // The extended Path is not logged: the uninstaller would delete it whole.
+  // The extended Path is logged with the part appended only: a REGVAL line
+  // would have the uninstaller delete it whole.
   EXPECT_EQ(f.records(),
-            (std::vector<Record>{{"REGVAL", "HKEY_CURRENT_USER\\Environment\\TALLYO_NEW"}}));
+            (std::vector<Record>{
+                {"ENVAPPEND", std::string("HKEY_LOCAL_MACHINE\\") + kSystem + "\\Path\t;C:\\Tools"},
+                {"REGVAL", "HKEY_CURRENT_USER\\Environment\\TALLYO_NEW"}}));
 }
 
 TEST(Environment, AppendToTheShortSystemPath) {

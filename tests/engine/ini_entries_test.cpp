@@ -29,21 +29,27 @@ TEST(IniEntries, SplitIniPath) {
 TEST(IniEntries, DeclaredFilesEntriesAndTheirRecords) {
   ActionFixture f;
   ASSERT_TRUE(f.ok());
+  // The user's win.ini, with a key the entries overwrite.
+  f.WriteFile(f.folders().windowsFolder + "\\win.ini", "[Tallyo]\r\nMode=user\r\n");
   f.Script(
       "[INIINFO]\r\nTOTAL=3\r\n"
       "A0=INI Files\\notes.ini\\\r\nC0=<InstallDir>\r\n"
       // The same name again: logged once, the first folder stays.
       "A1=INI Files\\notes.ini\r\nC1=C:\\Elsewhere\r\n"
       "A2=INI Files\\win.ini\r\nC2=<WindowsFolder>\r\n"
-      "[INIDATA]\r\nTOTAL=4\r\n"
+      "[INIDATA]\r\nTOTAL=5\r\n"
       "A0=INI Files\\notes.ini\\Paths\\Bin\\\r\nC0=<InstallDir>bin\r\n"
       "A1=INI Files\\win.ini\\Tallyo\\Installed\r\nC1=1\r\n"
       "A2=INI Files\\other.ini\\S\\K\r\nC2=never\r\n"
-      "A3=INI Files\\notes.ini\\OnlySection\r\nC3=never\r\n");
+      "A3=INI Files\\notes.ini\\OnlySection\r\nC3=never\r\n"
+      "A4=INI Files\\win.ini\\Tallyo\\Mode\r\nC4=product\r\n");
   EXPECT_EQ(engine::WriteIniEntries(f.ctx()), 1);
   const std::string notes = std::string(ActionFixture::kInstallDir) + "notes.ini";
   const std::string win = f.folders().windowsFolder + "\\win.ini";
-  EXPECT_EQ(f.records(), (std::vector<Record>{{"FILE", notes}, {"FILE", win}}));
+  // win.ini was there before: only the key the entry added is logged, never
+  // the file, which the removal would delete with the user's settings.
+  EXPECT_EQ(f.records(),
+            (std::vector<Record>{{"FILE", notes}, {"INIVAL", win + "\tTallyo\tInstalled"}}));
   EXPECT_EQ(f.platform().profile.Read(notes, "Paths", "Bin"),
             std::string(ActionFixture::kInstallDir) + "bin");
   EXPECT_EQ(f.platform().profile.Read(win, "Tallyo", "Installed"), "1");

@@ -39,6 +39,28 @@ TEST(UninstallRegistration, WritesEveryRegistrationValue) {
   EXPECT_EQ(s.Value(RegRoot::kLocalMachine, kKey, "NoRepair").type, platform::kRegDword);
 }
 
+TEST(UninstallRegistration, ListingValuesForTheProgramsListAndPackageManagers) {
+  InstallScenario s;
+  s.Script(Script(""));
+  s.DataInf({"a.bin", "Destination Computer\\<InstallDir>*0*0*0|", "b.bin",
+             "Destination Computer\\<InstallDir>sub*0*0*0|"});
+  s.Payload(0, "a.bin", std::string(1500, 'a'));
+  s.Payload(1, "b.bin", std::string(600, 'b'));
+  s.Run();
+  auto& reg = s.platform().registry;
+  auto get = [&](const char* name) { return reg.GetString(RegRoot::kLocalMachine, kKey, name); };
+  EXPECT_EQ(get("QuietUninstallString"),
+            std::string("qnexec.exe \"/S\" ") + InstallScenario::kProductCode);
+  EXPECT_EQ(get("InstallLocation"), s.InstallDir());
+  // 2100 bytes in the folder and its subfolder, rounded up to whole KB.
+  EXPECT_EQ(s.Value(RegRoot::kLocalMachine, kKey, "EstimatedSize").data,
+            (std::vector<uint8_t>{3, 0, 0, 0}));
+  const platform::LocalTime now = s.platform().system.Now();
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d%02d%02d", now.year, now.month, now.day);
+  EXPECT_EQ(get("InstallDate"), date);
+}
+
 TEST(UninstallRegistration, A14NoWritesNoRegistrationValues) {
   InstallScenario s;
   s.Script(Script("a10=Yes\r\na13=No\r\na14=No\r\n",
@@ -50,8 +72,9 @@ TEST(UninstallRegistration, A14NoWritesNoRegistrationValues) {
   s.Run();
   auto& reg = s.platform().registry;
   EXPECT_EQ(reg.KeyExists(RegRoot::kLocalMachine, kKey), platform::kRegOk);
-  for (const char* name : {"DisplayName", "DisplayVersion", "UninstallString", "ModifyPath",
-                           "LastInstallationPath", "InstallSource"})
+  for (const char* name :
+       {"DisplayName", "DisplayVersion", "UninstallString", "ModifyPath", "LastInstallationPath",
+        "InstallSource", "QuietUninstallString", "InstallDate"})
     EXPECT_EQ(s.Value(RegRoot::kLocalMachine, kKey, name).type, platform::kRegNone) << name;
   // Still handled: the update program and the remove-all answer.
   EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, kKey, "LVmode"), "auto");

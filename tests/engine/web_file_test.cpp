@@ -60,8 +60,8 @@ class WebFile : public ::testing::Test {
 // Each record lands in its folder under the name after the address's last
 // "/", with its options and a FILE line; the bar shows for each download,
 // reports a transfer of over a second and hides again. A condition suffix
-// is shown and changes nothing; a record of a feature not chosen is not
-// fetched but logged, as a copy would be.
+// is shown and changes nothing; a record of a feature not chosen is
+// neither fetched nor logged, as a copy would not be.
 TEST_F(WebFile, RecordsAreDownloadedIntoTheirFolders) {
   HttpReply slow = Pattern(24 * 1024);
   slow.pieceSize = 1024;
@@ -88,9 +88,8 @@ TEST_F(WebFile, RecordsAreDownloadedIntoTheirFolders) {
             platform::kAttrReadOnly);
   EXPECT_EQ(s.ReadFile(dir + "data\\data.bin"), PatternText(5000));
   EXPECT_FALSE(s.Exists(dir + "extra.txt"));
-  EXPECT_EQ(
-      s.LogLinesOf("FILE"),
-      (std::vector<std::string>{dir + "tool.exe", dir + "data\\data.bin", dir + "extra.txt"}));
+  EXPECT_EQ(s.LogLinesOf("FILE"),
+            (std::vector<std::string>{dir + "tool.exe", dir + "data\\data.bin"}));
   EXPECT_EQ(prompts, (std::vector<std::string>{"|FALSE"}));
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -110,7 +109,8 @@ TEST_F(WebFile, RecordsAreDownloadedIntoTheirFolders) {
 
 // A download that fails is a file that failed: the status message, then
 // the question. Retry fetches again; Ignore leaves no file and no FILE
-// line; a vital file aborts the run with the abort message.
+// line; a vital file aborts the run with the abort message, and the run is
+// rolled back: the file fetched on Retry is gone again, with the log.
 TEST_F(WebFile, FailedDownloadsAreFailedFiles) {
   HttpReply shortBody = Pattern(4000);
   shortBody.announcedLength = 9000;
@@ -134,10 +134,10 @@ TEST_F(WebFile, FailedDownloadsAreFailedFiles) {
                                            255));
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_NE(prompts[0].find("Status Code:404\r\n"), std::string::npos);
-  EXPECT_EQ(s.ReadFile(dir + "later.bin"), "later");
+  EXPECT_FALSE(s.Exists(dir + "later.bin"));
   EXPECT_FALSE(s.Exists(dir + "cut.bin"));
   EXPECT_FALSE(s.Exists(dir + "vital.dll"));
-  EXPECT_EQ(s.LogLinesOf("FILE"), (std::vector<std::string>{dir + "later.bin"}));
+  EXPECT_FALSE(s.Exists(s.UninstallLogPath()));
   EXPECT_EQ(s.engine().skipToEnd(), 255);
   // The pass stopped at the vital file.
   for (const auto& request : server.Requests()) EXPECT_NE(request.target, "/never.bin");

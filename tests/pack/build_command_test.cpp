@@ -300,4 +300,18 @@ TEST(FileList, RecordsParseAndLineEndsBecomeCrLf) {
   EXPECT_THROW(pack::ParseFileList(std::string("a\r\nb*1*2*3|x\x01\r\n")), std::runtime_error);
 }
 
+// The maintenance program travels with the support files, so that the
+// installation can copy it into the Windows folder; a missing one is an
+// error, not a package without it.
+TEST_F(DemoBuild, MaintenanceProgramJoinsTheSupportFiles) {
+  const fs::path program = dir_ / "qnexec.exe";
+  testsupport::WriteFile(program, "MZ maintenance");
+  const fs::path media = BuildLayout("--layout disk-image --qnexec " + Quote(program));
+  EXPECT_EQ(ReadExistingFile(media / "DiskImage1" / "qnexec.exe"), "MZ maintenance");
+  const auto missing =
+      Build(Quote(kDemo) + " " + Quote(dir_ / "other") + " --qnexec " + Quote(dir_ / "none.exe"));
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("maintenance program"), std::string::npos) << missing.output;
+}
+
 }  // namespace

@@ -149,7 +149,7 @@ engine_association_and_uninstall_key() {
     '"C:\Program Files\Quillon Engine Test\qnapp.exe" %1' || return 1
   local u="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$engine_code" got
   got=$(wine reg query "$u" 2>/dev/null | tr -d '\r' | sed -n 's/^ \{2,\}\([^ ].*[^ ]\) \{2,\}\(REG_[A-Z_]*\) *\(.*\)$/\1 \2 \3/p' |
-    grep -v '^InstallSource ' | sort)
+    grep -v -e '^InstallSource ' -e '^InstallDate ' | sort)
   echo "$got"
   local expected
   expected=$(printf '%s\n' 'DisplayName REG_SZ Quillon Engine Test' 'DisplayVersion REG_SZ 3.1.4' \
@@ -159,9 +159,12 @@ engine_association_and_uninstall_key() {
     "ModifyPath REG_SZ qnexec.exe /M $engine_code" "UninstallString REG_SZ qnexec.exe /R $engine_code" \
     'NoModify REG_DWORD 0x1' 'UninstallExecute REG_SZ C:\Program Files\Quillon Engine Test\qnclean.exe' \
     'UninstallCmdLine REG_SZ /remove "<InstallDir>"' 'UninstallRemoveAll REG_SZ No' \
-    'DisplayIcon REG_SZ C:\Program Files\Quillon Engine Test\qn.ico' | sort)
+    'DisplayIcon REG_SZ C:\Program Files\Quillon Engine Test\qn.ico' \
+    "QuietUninstallString REG_SZ qnexec.exe \"/S\" $engine_code" \
+    'InstallLocation REG_SZ C:\Program Files\Quillon Engine Test\' 'EstimatedSize REG_DWORD 0x1' | sort)
   expect_equal "Uninstall key" "$got" "$expected" || return 1
   engine_reg "$u" InstallSource | grep -q . || { echo "no InstallSource"; return 1; }
+  engine_reg "$u" InstallDate | grep -q 'REG_SZ [0-9]\{8\}$' || { echo "no InstallDate yyyymmdd"; return 1; }
 }
 check engine_association_and_uninstall_key engine_association_and_uninstall_key
 

@@ -54,10 +54,10 @@ wineserver -p >/dev/null 2>&1
 # The programs' manifest, version information and icon, and a signature
 # made with a throwaway certificate (Debian's python3 has pefile).
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
-programs=("$win/src/programs/setup.exe")
+programs=("$win/src/programs/setup.exe" "$win/src/programs/qnexec.exe")
 check program_resources /usr/bin/python3 "$src/tests/programs/check_program_resources.py" "$version" \
   "${programs[@]}"
-check program_signing bash "$src/tests/programs/check_signing.sh" "$win/src/programs/setup.exe"
+check program_signing bash "$src/tests/programs/check_signing.sh" "${programs[@]}"
 
 # Starts the monitor and waits until its window exists.
 start_monitor() {  # start_monitor LOGFILE
@@ -341,6 +341,8 @@ check sysinfo_probes sysinfo_probes
 
 # The install engine without page windows, against the sim (engine-checks.sh).
 . "$src/tests/wine/engine-checks.sh"
+# The removal of that package with qnexec.exe (removal-checks.sh).
+. "$src/tests/wine/removal-checks.sh"
 
 # Downloads through WinINet from a test server on port 80 (web-checks.sh).
 . "$src/tests/wine/web-checks.sh"

@@ -15,7 +15,10 @@ int BadUsage(const std::string& message) {
   std::fprintf(stderr,
                "usage: quillon-pack build SRC OUT [--layout single|disk-image|split] "
                "[--split-size BYTES]\n"
-               "        [--encrypt-payload] [--compression mszip|none]\n");
+               "        [--encrypt-payload] [--compression mszip|none] [--qnexec FILE]\n"
+               "  --qnexec FILE  the Windows build of qnexec.exe, which the installation\n"
+               "                 copies into the Windows folder (default: $QUILLON_QNEXEC;\n"
+               "                 a package's own support/qnexec.exe is kept)\n");
   return 2;
 }
 
@@ -58,6 +61,9 @@ int CommandBuild(const Args& args) {
         return BadUsage("--split-size must be at least " +
                         std::to_string(CabWriter::kMinSplitSize));
       split_size_given = true;
+    } else if (arg == "--qnexec") {
+      if (!value(v)) return BadUsage("--qnexec needs a file");
+      options.maintenance_program = v;
     } else if (arg == "--encrypt-payload") {
       options.encrypt_payload = true;
     } else if (arg == "--compression") {
@@ -75,6 +81,11 @@ int CommandBuild(const Args& args) {
     }
   }
   if (positional.size() != 2) return BadUsage("expected SRC and OUT");
+  if (options.maintenance_program.empty()) {
+    const char* fromEnvironment = std::getenv("QUILLON_QNEXEC");
+    if (fromEnvironment != nullptr && *fromEnvironment != '\0')
+      options.maintenance_program = fromEnvironment;
+  }
   if (split_size_given && options.layout != MediaLayout::kSplit)
     return BadUsage("--split-size applies to --layout split only");
   options.source = positional[0];

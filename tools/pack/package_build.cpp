@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kBuildSingle = "Compressed";
 constexpr const char* kBuildDiskImage = "Disk Image";
 constexpr const char* kBuildSplit = "Split Files";
+constexpr const char* kMaintenanceProgram = "qnexec.exe";
 
 std::string FileIndexName(std::size_t index, const std::string& name) {
   return "F" + std::to_string(index) + "_" + name;
@@ -158,6 +159,12 @@ class MediaBuilder {
                         "' and 'support/" + rel.generic_string() + "' would both be named '" +
                         name + "'");
       files.emplace_back(source_.root / "support" / rel, name);
+    }
+    if (!options_.maintenance_program.empty() && !seen.count(kMaintenanceProgram)) {
+      if (!fs::is_regular_file(options_.maintenance_program))
+        throw PackError("maintenance program '" + options_.maintenance_program.string() +
+                        "' not found");
+      files.emplace_back(options_.maintenance_program, kMaintenanceProgram);
     }
     result_.support_files = files.size();
     return files;

@@ -21,6 +21,10 @@ struct BuildOptions {
   std::uint64_t split_size = 1457664;  // a 1.44 MB diskette
   bool encrypt_payload = false;
   CabCompression compression = CabCompression::kMsZip;
+  // The maintenance program the installation copies into the Windows
+  // folder; added to the support files unless the package has its own
+  // support/qnexec.exe. Empty: none is added.
+  std::filesystem::path maintenance_program;
 };
 
 struct BuildResult {

@@ -14,6 +14,7 @@ constexpr long kErrorInvalidName = 123;
 constexpr long kErrorCallNotImplemented = 120;
 constexpr long kErrorServiceExists = 1073;
 constexpr long kErrorDuplicateServiceName = 1078;
+constexpr long kErrorServiceDoesNotExist = 1060;
 
 constexpr uint32_t kKernelDriver = 0x1, kFileSystemDriver = 0x2, kOwnProcess = 0x10,
                    kShareProcess = 0x20, kInteractive = 0x100;
@@ -97,6 +98,21 @@ long SimServices::Create(const ServiceDefinition& service) {
     }
   }
   return 0;
+}
+
+long SimServices::Remove(const std::string& name) {
+  if (!nt_) return kErrorCallNotImplemented;
+  if (!open_) return kErrorInvalidHandle;
+  if (name.empty() || name.size() > kMaxServiceName ||
+      name.find_first_of("/\\") != std::string::npos)
+    return kErrorInvalidName;
+  const std::string key = std::string(kServicesKey) + "\\" + name;
+  if (registry_.KeyExists(RegRoot::kLocalMachine, key) != kRegOk) return kErrorServiceDoesNotExist;
+  // The sim's services never run: deleting is removing their values.
+  std::vector<std::string> names;
+  registry_.EnumValues(RegRoot::kLocalMachine, key, &names);
+  for (const std::string& value : names) registry_.DeleteValue(RegRoot::kLocalMachine, key, value);
+  return registry_.DeleteKey(RegRoot::kLocalMachine, key);
 }
 
 }  // namespace platform::sim

@@ -19,6 +19,7 @@ class SimServices : public ServiceManager {
 
   bool Open() override;
   long Create(const ServiceDefinition& service) override;
+  long Remove(const std::string& name) override;
 
  private:
   SimRegistry& registry_;

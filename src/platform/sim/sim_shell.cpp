@@ -68,6 +68,7 @@ bool SimShell::Execute(const std::string& verb, const std::string& file,
   // Documents and folders open only when they exist, as the shell requires.
   if (!files_.Exists(file)) return false;
   process_.RecordShellExecute(verb, file, parameters, folder, show);
+  if (programRunner_) programRunner_(file, parameters);
   return true;
 }
 

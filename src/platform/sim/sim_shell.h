@@ -35,6 +35,11 @@ class SimShell : public Shell {
   std::optional<std::string> BrowseForFolder(const FolderBrowseRequest& request,
                                              const FolderValidator& validator) override;
   void SetFolderAnswerer(FolderAnswerer answerer) { folderAnswerer_ = std::move(answerer); }
+  // Runs the programs the sim knows (the maintenance program) when the
+  // shell opens them, after they are recorded; the others are only
+  // recorded.
+  using ProgramRunner = std::function<void(const std::string& file, const std::string& parameters)>;
+  void SetProgramRunner(ProgramRunner runner) { programRunner_ = std::move(runner); }
 
  private:
   bool CanSaveAt(const std::string& path) const;
@@ -43,6 +48,7 @@ class SimShell : public Shell {
   SimFiles& files_;
   SimProcess& process_;
   FolderAnswerer folderAnswerer_;
+  ProgramRunner programRunner_;
 };
 
 }  // namespace platform::sim

@@ -26,4 +26,22 @@ long Win32Services::Create(const ServiceDefinition& service) {
   return 0;
 }
 
+long Win32Services::Remove(const std::string& name) {
+  if (manager_ == nullptr) return ERROR_INVALID_HANDLE;
+  SC_HANDLE service = OpenServiceA(static_cast<SC_HANDLE>(manager_), name.c_str(),
+                                   SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE);
+  if (service == nullptr) return static_cast<long>(GetLastError());
+  // A stop that fails (the service was not running) does not keep it.
+  SERVICE_STATUS status{};
+  if (ControlService(service, SERVICE_CONTROL_STOP, &status)) {
+    for (int wait = 0; wait < 100 && QueryServiceStatus(service, &status) &&
+                       status.dwCurrentState != SERVICE_STOPPED;
+         ++wait)
+      Sleep(100);
+  }
+  const long result = DeleteService(service) ? 0 : static_cast<long>(GetLastError());
+  CloseServiceHandle(service);
+  return result;
+}
+
 }  // namespace platform::win32

@@ -9,6 +9,7 @@ class Win32Services : public ServiceManager {
   ~Win32Services() override;
   bool Open() override;
   long Create(const ServiceDefinition& service) override;
+  long Remove(const std::string& name) override;
 
  private:
   void* manager_ = nullptr;  // SC_HANDLE
