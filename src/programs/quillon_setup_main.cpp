@@ -22,8 +22,9 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+// Asked for, the usage goes to standard output and is no error.
+int Usage(std::FILE* out = stderr) {
+  std::fprintf(out,
                "usage: quillon-setup --machine DIR --media DIR [--profile NAME] [--monitor]\n"
                "                     [--autopilot FILE] [--dump-pages DIR]\n"
                "  --machine DIR     the simulated machine; created from the profile when new\n"
@@ -31,15 +32,15 @@ int Usage() {
                "                    drive of its own and made the current directory\n"
                "  --profile NAME    one of:");
   for (const auto& name : platform::sim::MachineProfileNames())
-    std::fprintf(stderr, " %s", name.c_str());
-  std::fprintf(stderr,
+    std::fprintf(out, " %s", name.c_str());
+  std::fprintf(out,
                " (default xp)\n"
                "  --monitor         attach an event-log monitor: lines go to DIR/events.log\n"
                "  --autopilot FILE  drive the pages and answer the prompts with this script;\n"
                "                    a run that goes off script ends with status 3\n"
                "  --dump-pages DIR  write every page shown to DIR/NN-LAYOUT.txt, NN counting\n"
                "                    the pages in the order they appeared from 00\n");
-  return 2;
+  return out == stderr ? 2 : 0;
 }
 
 [[noreturn]] void EndOffScript(const std::string& message) {
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--machine" && hasValue)
+    if (arg == "--help" || arg == "-h")
+      return Usage(stdout);
+    else if (arg == "--machine" && hasValue)
       options.machineDir = argv[++i];
     else if (arg == "--media" && hasValue)
       options.mediaDir = argv[++i];

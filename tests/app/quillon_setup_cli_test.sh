@@ -68,6 +68,50 @@ grep -q "The amount of RAM is not adequate for running Demo." "$work/err" ||
 expect 2 "unreadable autopilot script" "$bin" --machine "$work/m" --media "$work/good" \
   --autopilot "$work/none.txt"
 
+check() {  # check DESCRIPTION COMMAND...: a test of the files left
+  local what=$1
+  shift
+  "$@" || { echo "FAIL: $what"; fails=$((fails + 1)); }
+}
+
+# Asked for, the usage is no error, for both programs.
+expect 0 "quillon-setup --help" "$bin" --help
+check "usage on standard output" grep -q '^usage: quillon-setup' "$work/out"
+expect 0 "quillon-pack --help" "$pack" --help
+check "pack usage on standard output" grep -q '^usage: quillon-pack' "$work/out"
+
+# A machine in use by another run is refused at once, not shared.
+expect 2 "a machine in use" flock "$work/m/machine.lock" "$bin" --machine "$work/m" \
+  --media "$work/good" --autopilot "$work/finish.txt"
+check "in-use message" grep -q 'the machine is in use by another run' "$work/err"
+
+# What a killed run left is removed by the next, and only that: the journal
+# names its temporary files; a look-alike it does not name stays.
+printf 'half' >"$work/m/registry.reg.tmp"
+printf 'half' >"$work/m/drives/c/notes.ini.tmp"
+printf 'mine' >"$work/m/drives/c/other.ini.tmp"
+printf '%s\n' "$work/m/drives/c/notes.ini.tmp" >"$work/m/temp-files.journal"
+expect 0 "a run after a kill" "$bin" --machine "$work/m" --media "$work/good" \
+  --autopilot "$work/finish.txt"
+check "registry.reg.tmp removed" test ! -e "$work/m/registry.reg.tmp"
+check "journalled temporary removed" test ! -e "$work/m/drives/c/notes.ini.tmp"
+check "unknown file kept" test -e "$work/m/drives/c/other.ini.tmp"
+check "removal reported" grep -q "removed $work/m/registry.reg.tmp, left by an interrupted run" \
+  "$work/err"
+check "journal gone after the run" test ! -e "$work/m/temp-files.journal"
+
+# A scratch folder in the way of a new machine is removed only when this
+# program made it (its mark is inside).
+mkdir -p "$work/n.creating" && printf 'keep' >"$work/n.creating/data.txt"
+expect 2 "someone else's scratch folder" "$bin" --machine "$work/n" --media "$work/empty"
+check "their folder kept" test -e "$work/n.creating/data.txt"
+check "the reason" grep -q 'not made by quillon-setup' "$work/err"
+rm -rf "$work/n.creating" && mkdir -p "$work/n.creating/drives" &&
+  : >"$work/n.creating/quillon-machine-creating"
+expect 1 "our own leftover scratch folder" "$bin" --machine "$work/n" --media "$work/empty"
+check "machine made" test -f "$work/n/registry.reg"
+check "scratch gone" test ! -e "$work/n.creating"
+
 # A damaged machine.ini: one line naming the file, status 2, nothing rewritten.
 cp "$work/m/machine.ini" "$work/machine.ini.good"
 printf '[version]\nplatform=7\n' >>"$work/m/machine.ini"

@@ -300,4 +300,22 @@ TEST(FileList, RecordsParseAndLineEndsBecomeCrLf) {
   EXPECT_THROW(pack::ParseFileList(std::string("a\r\nb*1*2*3|x\x01\r\n")), std::runtime_error);
 }
 
+// Names Windows refuses would fail at install time: the build refuses them
+// with their line.
+TEST(FileList, NamesWindowsRefusesAreRefusedWithTheirLine) {
+  const std::string record = "\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n";
+  for (const char* name : {"a|b.txt", "CON", "aux.txt", "Com1.log", "trail. . ", "x.txt.",
+                           "q\"uote", "less<", "a:b"}) {
+    const std::string text = std::string("ok.txt") + record + "files\\" + name + record;
+    try {
+      pack::ParseFileList(text);
+      ADD_FAILURE() << name << " accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("data.inf line 3: file name"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(pack::ParseFileList(std::string("con.d\\console.txt") + record).records.size(), 1u);
+}
+
 }  // namespace

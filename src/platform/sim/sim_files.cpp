@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -235,6 +237,53 @@ bool SimFiles::RemoveFile(const std::string& path) {
   return true;
 }
 
+bool SimFiles::CopyThroughTemp(const std::string& hostFrom, const std::string& hostTo,
+                               const struct stat& sourceStat) {
+  static std::atomic<unsigned> unjournaled{0};
+  const std::string temp = journal_ ? journal_->NewTempFor(hostTo)
+                                    : hostTo + ".qn" + std::to_string(getpid()) + "-u" +
+                                          std::to_string(++unjournaled) + ".tmp";
+  if (temp.empty()) return false;
+  const int in = open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       sourceStat.st_mode & 0777);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0)
+        ok = false;
+      else
+        done += put;
+    }
+    if (!ok) break;
+  }
+  close(in);
+  // The copy keeps the source's last-write time, as CopyFile does.
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = sourceStat.st_mtim;
+  if (ok) futimens(out, times);
+  if (close(out) != 0) ok = false;
+  if (ok && rename(temp.c_str(), hostTo.c_str()) == 0) return true;
+  unlink(temp.c_str());
+  return false;
+}
+
 bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfExists) {
   // Each path is looked up once: an installation copies thousands of files
   // and every lookup of a new name scans its folder for another case.
@@ -253,17 +302,8 @@ bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfE
   // The folder must exist, as CopyFile requires.
   const std::string hostParent = hostTo.substr(0, hostTo.find_last_of('/'));
   if (!HostStat(hostParent, &parentStat) || !S_ISDIR(parentStat.st_mode)) return false;
-  std::error_code ec;
-  std::filesystem::copy_file(hostFrom, hostTo, std::filesystem::copy_options::overwrite_existing,
-                             ec);
-  if (ec) return false;
+  if (!CopyThroughTemp(hostFrom, hostTo, sourceStat)) return false;
   if (!existed) map_.NoteCreated(hostTo);
-  // The copy keeps the source's last-write time, as CopyFile does.
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1] = sourceStat.st_mtim;
-  utimensat(AT_FDCWD, hostTo.c_str(), times, 0);
   StoreAttributes(target, (sourceAttributes & kStoredBits) | kAttrArchive, false);
   return true;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/sim/path_map.h"
+#include "platform/sim/temp_journal.h"
 
 namespace platform::sim {
 
@@ -19,6 +20,8 @@ class SimFiles : public Files {
 
   // Reads the attribute table; false with `error` set when it is damaged.
   bool LoadAttributes(std::string* error);
+  // Where copies note their temporary files; without one they are not noted.
+  void SetTempJournal(TempJournal* journal) { journal_ = journal; }
 
   std::string NativePath(const std::string& path) const override;
   uint32_t GetAttributes(const std::string& path) const override;
@@ -46,7 +49,13 @@ class SimFiles : public Files {
   void ForgetAttributes(const std::string& normalized, bool withChildren);
   void SaveAttributes();
 
+  // Copies the bytes to a temporary file beside `hostTo` and renames it
+  // into place, so a failed copy leaves the destination as it was.
+  bool CopyThroughTemp(const std::string& hostFrom, const std::string& hostTo,
+                       const struct stat& sourceStat);
+
   PathMap map_;
+  TempJournal* journal_ = nullptr;
   std::string tablePath_;
   std::string current_;
   mutable std::mutex mutex_;

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/scripted_answers.h"
+#include "platform/sim/machine_lock.h"
 #include "platform/sim/sim_backdrop.h"
 #include "platform/sim/sim_events.h"
 #include "platform/sim/sim_files.h"
@@ -19,6 +20,7 @@
 #include "platform/sim/sim_system.h"
 #include "platform/sim/sim_ui.h"
 #include "platform/sim/sim_widgets.h"
+#include "platform/sim/temp_journal.h"
 
 namespace platform::sim {
 
@@ -36,6 +38,7 @@ class SimMachine : public ScriptableMachine {
   // the file and the problem; nothing on disk is changed then.
   static std::unique_ptr<SimMachine> Open(const MachineOptions& options, std::string* error);
 
+  ~SimMachine() override;
   Platform& platform() { return platform_; }
   SimFiles& files() { return *files_; }
   SimUi& ui() { return *ui_; }
@@ -52,10 +55,12 @@ class SimMachine : public ScriptableMachine {
   std::string MediaRoot() const;
 
  private:
-  SimMachine(std::string folder, MachineConfig config, std::unique_ptr<SimFiles> files,
-             std::unique_ptr<SimRegistry> registry, bool monitor);
+  SimMachine(std::string folder, MachineLock lock, MachineConfig config,
+             std::unique_ptr<SimFiles> files, std::unique_ptr<SimRegistry> registry, bool monitor);
 
   std::string folder_;
+  MachineLock lock_;
+  std::unique_ptr<TempJournal> journal_;
   std::unique_ptr<SimFiles> files_;
   std::unique_ptr<SimRegistry> registry_;
   std::unique_ptr<SimSystem> system_;

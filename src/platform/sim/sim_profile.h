@@ -14,12 +14,15 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/sim/ini_document.h"
+#include "platform/sim/temp_journal.h"
 
 namespace platform::sim {
 
 class SimProfile : public Profile {
  public:
   explicit SimProfile(const Files& files) : files_(files) {}
+  // Where rewrites note their temporary files; without one they are not noted.
+  void SetTempJournal(TempJournal* journal) { journal_ = journal; }
 
   uint32_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
                      uint32_t size, const std::string& file) override;
@@ -30,6 +33,7 @@ class SimProfile : public Profile {
   static constexpr uint64_t kMaxFileSize = 64u << 20;
 
  private:
+  TempJournal* journal_ = nullptr;
   struct Parsed {
     std::string path, bytes;
     std::shared_ptr<const IniDocument> document;
