@@ -46,6 +46,8 @@ class CMainFrame : public platform::TimerOwner,
   // Decrypts the scripts again after the password was accepted, then starts.
   int ResumeAfterPassword();
   [[noreturn]] void TerminateSelf();
+  // Logs why the run cannot go on, says it where the user sees it, and ends.
+  [[noreturn]] void EndWithReason(const std::string& reason);
   void LogEvent(const std::string& text) override { run_.LogEvent(text); }
   std::string ExpandMacros(const std::string& text) const override {
     return run_.ExpandMacros(text);

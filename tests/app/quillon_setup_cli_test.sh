@@ -74,6 +74,25 @@ check() {  # check DESCRIPTION COMMAND...: a test of the files left
   "$@" || { echo "FAIL: $what"; fails=$((fails + 1)); }
 }
 
+# A damaged payload cabinet ends the run at the start page, and the run says
+# why: on standard error and in the event log.
+mkdir -p "$work/damaged"
+cp -r "$work/good/theme" "$work/good/setup.nsx" "$work/good/data.nsx" "$work/damaged/"
+printf 'MSCF but nothing more' >"$work/damaged/file1.cab"
+expect 1 "a damaged file1.cab" "$bin" --machine "$work/m" --media "$work/damaged" --monitor
+check "unpack failure on standard error" grep -q \
+  'quillon-setup: setup files could not be unpacked from D:\\file1.cab: the file is not a cabinet' \
+  "$work/err"
+check "unpack failure in the event log" grep -q 'could not be unpacked' "$work/m/events.log"
+
+# Autopilot files are outside data: an endless file and a folder are refused
+# as unreadable scripts.
+expect 2 "an endless autopilot file" timeout 20 "$bin" --machine "$work/m" --media "$work/good" \
+  --autopilot /dev/zero
+check "size named" grep -q 'is larger than 1048576 bytes' "$work/err"
+expect 2 "a folder as autopilot file" "$bin" --machine "$work/m" --media "$work/good" \
+  --autopilot "$work"
+
 # Asked for, the usage is no error, for both programs.
 expect 0 "quillon-setup --help" "$bin" --help
 check "usage on standard output" grep -q '^usage: quillon-setup' "$work/out"
