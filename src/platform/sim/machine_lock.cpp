@@ -32,8 +32,9 @@ bool MachineLock::Take(const std::string& folder, std::string* error) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int why = errno;
     close(fd);
-    *error = why == EWOULDBLOCK ? folder + ": the machine is in use by another run; try again when "
-                                           "it has ended"
+    *error = why == EWOULDBLOCK ? folder +
+                                      ": the machine is in use by another run; try again when "
+                                      "it has ended"
                                 : path + ": cannot lock: " + std::strerror(why);
     return false;
   }
