@@ -128,6 +128,28 @@ TEST_F(SimFilesTest, NamesFollowWindowsRules) {
   EXPECT_EQ(files->Find("C:\\trail\\*.txt").size(), 1u) << "patterns still search";
 }
 
+// The media is read as a CD is: a relative destination resolved against it
+// (the current folder) writes nothing into the host's media folder.
+TEST_F(SimFilesTest, MediaDriveIsReadOnly) {
+  files->SetReadOnlyDrive('d');
+  testsupport::WriteFile(scratch / "d/setup.nsx", "x");
+  testsupport::WriteFile(scratch / "c/f.txt", "c");
+  EXPECT_FALSE(files->MakeDirectory("..\\ESC"));
+  EXPECT_FALSE(files->Copy("C:\\f.txt", "ESC.txt", false));
+  EXPECT_FALSE(files->Copy("C:\\f.txt", "D:\\setup.nsx", false));
+  EXPECT_FALSE(files->Move("D:\\setup.nsx", "C:\\moved.nsx"));
+  EXPECT_FALSE(files->RemoveFile("setup.nsx"));
+  EXPECT_FALSE(files->SetAttributes("D:\\setup.nsx", kAttrHidden));
+  EXPECT_EQ(files->NativePath("D:\\new.log").find(scratch / "d"), std::string::npos);
+  EXPECT_EQ(files->NativePath("D:\\setup.nsx"), scratch / "d/setup.nsx");
+  EXPECT_TRUE(files->Copy("D:\\setup.nsx", "C:\\setup.nsx", false)) << "reading goes on";
+  std::vector<std::string> media;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch / "d"))
+    media.push_back(entry.path().filename().string());
+  EXPECT_EQ(media, std::vector<std::string>{"setup.nsx"});
+  EXPECT_EQ(testsupport::ReadFile(scratch / "d/setup.nsx"), "x");
+}
+
 TEST_F(SimFilesTest, MoveCarriesAttributesAndFindMatchesWithoutCase) {
   testsupport::WriteFile(scratch / "d/^!welcome.lcd", "page");
   testsupport::WriteFile(scratch / "d/^!logo.bmp", "bmp");

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/sim/path_map.h"
 #include "platform/sim/temp_journal.h"
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 
@@ -20,6 +21,11 @@ class SimFiles : public Files {
 
   // Reads the attribute table; false with `error` set when it is damaged.
   bool LoadAttributes(std::string* error);
+  // The installation media is read as a CD is: nothing on that drive is
+  // made, changed or removed.
+  void SetReadOnlyDrive(char drive) { readOnlyDrive_ = UpperNameChar(drive); }
+  // Whether a (normalized or not) path may be written.
+  bool Writable(const std::string& path) const;
   // Where copies note their temporary files; without one they are not noted.
   void SetTempJournal(TempJournal* journal) { journal_ = journal; }
 
@@ -56,6 +62,7 @@ class SimFiles : public Files {
 
   PathMap map_;
   TempJournal* journal_ = nullptr;
+  char readOnlyDrive_ = 0;
   std::string tablePath_;
   std::string current_;
   mutable std::mutex mutex_;

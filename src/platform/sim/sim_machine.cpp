@@ -177,9 +177,9 @@ std::unique_ptr<SimMachine> SimMachine::Open(const MachineOptions& options, std:
     *error = why;
     return nullptr;
   }
-  return std::unique_ptr<SimMachine>(new SimMachine(folder, std::move(lock), std::move(config),
-                                                    std::move(files), std::move(registry),
-                                                    options.monitor));
+  return std::unique_ptr<SimMachine>(new SimMachine(
+      folder, std::move(lock), std::move(config), std::move(files), std::move(registry),
+      options.monitor, !options.mediaDir.empty() && !options.writableMedia));
 }
 
 SimMachine::~SimMachine() {
@@ -190,7 +190,7 @@ SimMachine::~SimMachine() {
 
 SimMachine::SimMachine(std::string folder, MachineLock lock, MachineConfig config,
                        std::unique_ptr<SimFiles> files, std::unique_ptr<SimRegistry> registry,
-                       bool monitor)
+                       bool monitor, bool mediaReadOnly)
     : folder_(std::move(folder)),
       lock_(std::move(lock)),
       journal_(std::make_unique<TempJournal>(folder_ + "/" + kJournalName)),
@@ -210,6 +210,10 @@ SimMachine::SimMachine(std::string folder, MachineLock lock, MachineConfig confi
       platform_{*files_, *profile_, *registry_, *system_,  *process_,  *events_,
                 *ui_,    *shell_,   *services_, *widgets_, *backdrop_, *http_} {
   files_->SetTempJournal(journal_.get());
+  if (mediaReadOnly) {
+    files_->SetReadOnlyDrive(system_->config().mediaDrive);
+    profile_->SetWriteGuard([this](const std::string& file) { return files_->Writable(file); });
+  }
   profile_->SetTempJournal(journal_.get());
   ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
     process_->RecordCloseRequest(className);

@@ -29,6 +29,9 @@ struct MachineOptions {
   std::string mediaDir;    // host folder mounted as the media drive
   std::string profile = "xp";
   bool monitor = false;  // a monitor is attached: event lines go to events.log
+  // The media is read-only, as a CD is; a setup folder copied to a hard
+  // disk (tests of what setup does there) may be written.
+  bool writableMedia = false;
 };
 
 class SimMachine : public ScriptableMachine {
@@ -56,7 +59,8 @@ class SimMachine : public ScriptableMachine {
 
  private:
   SimMachine(std::string folder, MachineLock lock, MachineConfig config,
-             std::unique_ptr<SimFiles> files, std::unique_ptr<SimRegistry> registry, bool monitor);
+             std::unique_ptr<SimFiles> files, std::unique_ptr<SimRegistry> registry, bool monitor,
+             bool mediaReadOnly);
 
   std::string folder_;
   MachineLock lock_;

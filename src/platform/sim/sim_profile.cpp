@@ -73,7 +73,7 @@ std::shared_ptr<const IniDocument> SimProfile::Parse(const std::string& path, st
 
 bool SimProfile::WriteString(const char* section, const char* key, const char* value,
                              const std::string& file) {
-  if (!section) return false;
+  if (!section || (writable_ && !writable_(file))) return false;
   fs::path path = files_.NativePath(file);
   std::string bytes;
   Load load = ReadFile(path, &bytes);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,10 @@ namespace platform::sim {
 class SimProfile : public Profile {
  public:
   explicit SimProfile(const Files& files) : files_(files) {}
+  // Files for which this says no are not written (the media drive).
+  void SetWriteGuard(std::function<bool(const std::string& file)> writable) {
+    writable_ = std::move(writable);
+  }
   // Where rewrites note their temporary files; without one they are not noted.
   void SetTempJournal(TempJournal* journal) { journal_ = journal; }
 
@@ -44,6 +49,7 @@ class SimProfile : public Profile {
   std::shared_ptr<const IniDocument> Parse(const std::string& path, std::string bytes);
 
   const Files& files_;
+  std::function<bool(const std::string& file)> writable_;
   // Reads come from the user-interface thread and the installation worker.
   std::mutex parsedLock_;
   std::list<Parsed> parsed_;  // most recently used first
