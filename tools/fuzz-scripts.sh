@@ -41,7 +41,7 @@ fi
 
 # The engine run itself (and the cabinets it opens) is not reached from here.
 sources=$(ls "$root"/src/platform/*.cpp "$root"/src/platform/sim/*.cpp "$root"/src/engine/*.cpp \
-  "$root"/src/pages/*.cpp "$root"/src/app/features.cpp | grep -v "/engine/engine.cpp")
+  "$root"/src/pages/*.cpp "$root"/src/app/features.cpp "$root"/src/web/*.cpp | grep -v "/engine/engine.cpp")
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$root/src"
 objects=""
 for s in $sources; do
@@ -53,7 +53,7 @@ for s in $sources; do
   fi
   objects="$objects $o"
 done
-clang++ $flags -fsanitize=fuzzer "$root/fuzz/scripts_fuzz.cpp" $objects -lpthread \
+clang++ $flags -fsanitize=fuzzer "$root/fuzz/scripts_fuzz.cpp" $objects -lpthread -lssl -lcrypto \
   -o "$out/scripts_fuzz"
 
 cd "$out/findings"
