@@ -26,7 +26,7 @@ void Check(bool condition, const char* what) {
 }
 
 void ReadAutopilot(const std::string& text) {
-  static const std::set<std::string> kCommands = {"wait",   "click", "type", "choose", "tick",
+  static const std::set<std::string> kCommands = {"wait",   "click", "type",   "choose", "tick",
                                                   "untick", "key",   "answer", "browse", "dump"};
   std::vector<pages::AutopilotStep> steps;
   std::string error;

@@ -188,9 +188,10 @@ void CMainFrame::RunStartPage() {
   ProgressReporter progress(platform_.widgets, currentPage_);
   compress.SetProgressWindow(&progress);
   if (!compress.UnCompress()) {
-    EndWithReason("setup files could not be unpacked from " + run_.PayloadMedia().CabinetPath() +
-                  ": " + UnpackFailureText(compress.Status()) + " (" +
-                  std::to_string(compress.FilesDone()) + " files unpacked)");
+    EndWithReason(
+        "setup files could not be unpacked from " + run_.PayloadMedia().CabinetPath() + ": " +
+        (compress.Problem().empty() ? UnpackFailureText(compress.Status()) : compress.Problem()) +
+        " (" + std::to_string(compress.FilesDone()) + " files unpacked)");
   }
   LogEvent("DESCOMPACTOU");
   if (state.splashShown == kSet) {

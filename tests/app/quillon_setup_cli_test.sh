@@ -84,6 +84,16 @@ check "unpack failure on standard error" grep -q \
   'quillon-setup: setup files could not be unpacked from D:\\file1.cab: the file is not a cabinet' \
   "$work/err"
 check "unpack failure in the event log" grep -q 'could not be unpacked' "$work/m/events.log"
+# A member name Windows refuses: the run names it.
+if command -v gcab >/dev/null; then
+  mkdir -p "$work/refusedname"
+  printf 'x' >"$work/refusedname/aux.txt"
+  (cd "$work/refusedname" && gcab -c file1.cab aux.txt) && rm "$work/refusedname/aux.txt"
+  cp -r "$work/good/theme" "$work/good/setup.nsx" "$work/good/data.nsx" "$work/refusedname/"
+  expect 1 "a refused member name" "$bin" --machine "$work/m" --media "$work/refusedname"
+  check "the refused name is said" grep -q "the name 'aux.txt' cannot be created on Windows" \
+    "$work/err"
+fi
 
 # Autopilot files are outside data: an endless file and a folder are refused
 # as unreadable scripts.
