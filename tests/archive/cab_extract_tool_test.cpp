@@ -26,15 +26,16 @@ using Parts = std::vector<std::string>;
 TEST(SafeMemberPath, KeepsFoldersButNothingThatLeadsOut) {
   EXPECT_EQ(pack::SafeMemberPath("a.txt"), Parts{"a.txt"});
   EXPECT_EQ(pack::SafeMemberPath("1\\2\\3\\4.c"), (Parts{"1", "2", "3", "4.c"}));
-  EXPECT_EQ(pack::SafeMemberPath("..\\..\\evil.txt"), Parts{"evil.txt"});
-  EXPECT_EQ(pack::SafeMemberPath("a\\..\\..\\b/./c"), (Parts{"a", "b", "c"}));
+  EXPECT_EQ(pack::SafeMemberPath("..\\..\\evil.txt"), (Parts{"xx", "xx", "evil.txt"}));
+  EXPECT_EQ(pack::SafeMemberPath("a\\..\\..\\b/./c"), (Parts{"a", "xx", "xx", "b", "c"}));
   EXPECT_EQ(pack::SafeMemberPath("/etc/passwd"), (Parts{"etc", "passwd"}));
   EXPECT_EQ(pack::SafeMemberPath("C:evil.txt"), Parts{"evil.txt"});
   EXPECT_EQ(pack::SafeMemberPath("C:\\Windows\\win.ini"), (Parts{"Windows", "win.ini"}));
   EXPECT_EQ(pack::SafeMemberPath("\\\\server\\share\\x"), (Parts{"server", "share", "x"}));
   EXPECT_EQ(pack::SafeMemberPath("a.txt:stream"), Parts{"a.txt_stream"});
-  EXPECT_EQ(pack::SafeMemberPath(".."), Parts{});
-  EXPECT_EQ(pack::SafeMemberPath("sub\\.."), Parts{"sub"});
+  EXPECT_EQ(pack::SafeMemberPath(".."), Parts{"xx"});
+  EXPECT_EQ(pack::SafeMemberPath("./\\"), Parts{});
+  EXPECT_EQ(pack::SafeMemberPath("sub\\.."), (Parts{"sub", "xx"}));
   EXPECT_EQ(pack::SafeMemberPath("dir/"), Parts{"dir"});
 }
 
@@ -60,7 +61,7 @@ TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
   cab.files[1].attributes = 0x21;  // read-only, archive
   cab.files[1].date = static_cast<uint16_t>(((2004 - 1980) << 9) | (7 << 5) | 15);
   cab.files[1].time = static_cast<uint16_t>((13 << 11) | (45 << 5) | (30 / 2));
-  cab.files[2].name = "..";
+  cab.files[2].name = "./";
   Bytes bytes = cab.Bytes();
   std::ofstream(root / "t.cab", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -68,13 +69,14 @@ TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
   pack::CabSessionResult result = pack::RunCabSession(
       (root / "t.cab").string(), pack::CabMode::kExtract, (root / "out").string(), nullptr);
   EXPECT_TRUE(result.ok) << result.error_code;
-  EXPECT_EQ(result.skipped, 1);  // ".." has no usable name
+  EXPECT_EQ(result.skipped, 1);  // "./" has no usable name
   std::vector<std::string> written;
   for (const auto& e : fs::recursive_directory_iterator(root))
     written.push_back(fs::relative(e.path(), root).string());
   std::sort(written.begin(), written.end());
-  EXPECT_EQ(written, (std::vector<std::string>{"out", "out/escape.txt", "out/sub", "out/sub/dir",
-                                               "out/sub/dir/plain.txt", "t.cab"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"out", "out/sub", "out/sub/dir", "out/sub/dir/plain.txt",
+                                      "out/xx", "out/xx/xx", "out/xx/xx/escape.txt", "t.cab"}));
 
   fs::path plain = root / "out" / "sub" / "dir" / "plain.txt";
   EXPECT_EQ(ReadFileBytes(plain.string()), Bytes(content.begin() + 100, content.begin() + 300));

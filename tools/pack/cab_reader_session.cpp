@@ -1,7 +1,5 @@
 #include "cab_reader_session.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -117,11 +115,9 @@ intptr_t Notify(FdiNotificationType type, FdiNotification* n) {
       }
       s.current_file = JoinMemberPath(s.out_dir.string(), path);
       std::string why;
-      const int fd = CreateMemberFile(s.out_dir.string(), path, &why);
-      std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+      std::FILE* file = CreateMemberFile(s.out_dir.string(), path, &why);
       if (file == nullptr) {
-        if (fd >= 0) close(fd);
-        s.failure = fd < 0 ? why : "cannot create " + s.current_file.string();
+        s.failure = why;
         return -1;
       }
       return reinterpret_cast<intptr_t>(file);

@@ -1,12 +1,16 @@
 #include "member_path.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace pack {
 
@@ -69,7 +73,8 @@ std::vector<std::string> SafeMemberPath(const std::string& stored) {
     size_t end = name.find_first_of("\\/", start);
     if (end == std::string::npos) end = name.size();
     std::string part = name.substr(start, end - start);
-    if (!part.empty() && part != "." && part != "..") {
+    if (part == "..") part = "xx";
+    if (!part.empty() && part != ".") {
       for (char& c : part)
         if (c == ':') c = '_';
       parts.push_back(part);
@@ -85,16 +90,70 @@ std::string JoinMemberPath(const std::string& outDir, const std::vector<std::str
   return joined;
 }
 
-int CreateMemberFile(const std::string& outDir, const std::vector<std::string>& path,
-                     std::string* why) {
+#ifdef _WIN32
+
+namespace {
+
+std::filesystem::path Utf8Path(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Utf8Text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+// The system has links too, but no call that refuses them while opening:
+// each component is looked at first.
+std::FILE* CreateMemberFile(const std::string& outDir, const std::vector<std::string>& path,
+                            std::string* why) {
+  namespace fs = std::filesystem;
   if (path.empty()) {
     *why = "no usable name";
-    return -1;
+    return nullptr;
+  }
+  std::error_code ec;
+  fs::path at;
+  try {
+    at = Utf8Path(outDir);
+    for (const std::string& part : path) (void)Utf8Path(part);
+  } catch (const std::exception&) {
+    *why = "the name cannot be written on this system: " + JoinMemberPath(outDir, path);
+    return nullptr;
+  }
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    at /= Utf8Path(path[i]);
+    const fs::file_status status = fs::symlink_status(at, ec);
+    if (fs::is_symlink(status) || (fs::exists(status) && !fs::is_directory(status))) {
+      *why = Utf8Text(at) + ": not a folder (a link is not followed)";
+      return nullptr;
+    }
+    if (!fs::exists(status) && !fs::create_directory(at, ec)) {
+      *why = "cannot create " + Utf8Text(at) + ": " + ec.message();
+      return nullptr;
+    }
+  }
+  at /= Utf8Path(path.back());
+  if (fs::is_symlink(fs::symlink_status(at, ec))) fs::remove(at, ec);
+  std::FILE* file = _wfopen(at.c_str(), L"wb");
+  if (file == nullptr) *why = "cannot create " + Utf8Text(at) + ": " + std::strerror(errno);
+  return file;
+}
+
+#else
+
+std::FILE* CreateMemberFile(const std::string& outDir, const std::vector<std::string>& path,
+                            std::string* why) {
+  if (path.empty()) {
+    *why = "no usable name";
+    return nullptr;
   }
   int folder = open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) {
     *why = "cannot open " + outDir + ": " + std::strerror(errno);
-    return -1;
+    return nullptr;
   }
   std::string done = outDir;
   for (size_t i = 0; i + 1 < path.size(); ++i) {
@@ -102,7 +161,7 @@ int CreateMemberFile(const std::string& outDir, const std::vector<std::string>& 
     if (mkdirat(folder, path[i].c_str(), 0755) != 0 && errno != EEXIST) {
       *why = "cannot create " + done + ": " + std::strerror(errno);
       close(folder);
-      return -1;
+      return nullptr;
     }
     const int next =
         openat(folder, path[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -111,7 +170,7 @@ int CreateMemberFile(const std::string& outDir, const std::vector<std::string>& 
     if (next < 0) {
       *why = done + (error == ELOOP || error == ENOTDIR ? ": not a folder (a link is not followed)"
                                                         : ": " + std::string(std::strerror(error)));
-      return -1;
+      return nullptr;
     }
     folder = next;
   }
@@ -124,8 +183,14 @@ int CreateMemberFile(const std::string& outDir, const std::vector<std::string>& 
   }
   const int error = errno;
   close(folder);
-  if (fd < 0) *why = "cannot create " + JoinMemberPath(outDir, path) + ": " + std::strerror(error);
-  return fd;
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (file == nullptr) {
+    if (fd >= 0) close(fd);
+    *why = "cannot create " + JoinMemberPath(outDir, path) + ": " + std::strerror(error);
+  }
+  return file;
 }
+
+#endif
 
 }  // namespace pack
