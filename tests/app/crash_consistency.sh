@@ -57,6 +57,8 @@ EOF
 
 fails=0
 done_kills=0
+with_temps=0
+inside=0
 began=$(date +%s)
 fail() {
   echo "FAIL (kill $done_kills, at ${delay_us} us): $*"
@@ -76,8 +78,14 @@ while [ "$done_kills" -lt "$kills" ] && [ $(($(date +%s) - began)) -lt "$max_sec
   done_kills=$((done_kills + 1))
 
   valid_regedit "$m/registry.reg" || fail "registry.reg is not valid REGEDIT4 after the kill"
+  # Where the kills fell: with temporary files open, inside the install.
+  [ -n "$(find "$m" \( -name '*.tmp' -o -name 'temp-files.journal' \) -print -quit)" ] &&
+    with_temps=$((with_temps + 1))
   pilot="$demo/install.autopilot"
-  [ -d "$m/drives/c/Tools/Tallyo Notes" ] && pilot="$work/again.autopilot"
+  if [ -d "$m/drives/c/Tools/Tallyo Notes" ]; then
+    pilot="$work/again.autopilot"
+    inside=$((inside + 1))
+  fi
   if ! "$bin" --machine "$m" --media "$work/media" --autopilot "$pilot" >/dev/null \
     2>"$work/second.err"; then
     fail "the second run did not complete: $(tail -1 "$work/second.err")"
@@ -95,6 +103,7 @@ while [ "$done_kills" -lt "$kills" ] && [ $(($(date +%s) - began)) -lt "$max_sec
   done < <(find "$m/drives/c/Tools/Tallyo Notes" -type f -print0)
 done
 
-echo "crash consistency: $done_kills kills (seed $seed, run span ${span_us} us)"
+echo "crash consistency: $done_kills kills (seed $seed, run span ${span_us} us):" \
+  "$inside after the installation folder was made, $with_temps with temporary files left"
 echo "crash consistency: $((fails == 0 ? 1 : 0)) passed, $fails failed"
 [ "$done_kills" -gt 0 ] && [ "$fails" -eq 0 ]
