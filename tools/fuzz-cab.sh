@@ -12,7 +12,7 @@ mkdir -p "$out/corpus" "$out/findings"
 cp -n "$root"/tests/archive/data/cabinets/*.cab "$out/corpus/" 2>/dev/null || true
 cp -n "$root"/tests/archive/data/regressions/*.cab "$out/corpus/" 2>/dev/null || true
 
-sources=$(ls "$root"/src/archive/*.cpp "$root"/src/archive/codec/*.cpp | grep -v /compress)
+sources="$(ls "$root"/src/archive/*.cpp "$root"/src/archive/codec/*.cpp | grep -v /compress) $root/src/platform/windows_text.cpp"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" "$root/fuzz/cab_fuzz.cpp" $sources -o "$out/cab_fuzz"
 

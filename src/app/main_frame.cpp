@@ -27,6 +27,22 @@ const char kMissingScripts[] =
     "Sorry, Quillon can't find data files.\r\nsetup.nsx and data.nsx\r\nThese files must be in "
     "the same directory of setup.exe";
 
+std::string UnpackFailureText(int status) {
+  switch (status) {
+    case archive::kCompressNoReader:
+      return "the cabinet reader could not start";
+    case archive::kCompressCannotOpen:
+      return "the cabinet cannot be opened";
+    case archive::kCompressNotCabinet:
+      return "the file is not a cabinet";
+    case archive::kCompressCannotDestroy:
+      return "the cabinet reader did not close";
+    default:
+      return "a damaged cabinet, a file that could not be written (a full disk?) or a name "
+             "Windows refuses";
+  }
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(platform::Platform& platform) : platform_(platform) {}
@@ -239,7 +255,12 @@ void CMainFrame::RunStartPage() {
                               run_.PayloadMedia());
   ProgressReporter progress(platform_.widgets, currentPage_);
   compress.SetProgressWindow(&progress);
-  if (!compress.UnCompress()) TerminateSelf();
+  if (!compress.UnCompress()) {
+    EndWithReason(
+        "setup files could not be unpacked from " + run_.PayloadMedia().CabinetPath() + ": " +
+        (compress.Problem().empty() ? UnpackFailureText(compress.Status()) : compress.Problem()) +
+        " (" + std::to_string(compress.FilesDone()) + " files unpacked)");
+  }
   LogEvent("DESCOMPACTOU");
   if (state.splashShown == kSet) {
     LogEvent("PULA =255");
@@ -368,6 +389,12 @@ void CMainFrame::CancelSetup() {
 
 void CMainFrame::ShowMessage(const std::string& text) {
   platform_.ui.ShowMessageBox(text, "", platform::kMbOk | platform::kMbIconInformation);
+}
+
+void CMainFrame::EndWithReason(const std::string& reason) {
+  LogEvent(reason);
+  platform_.process.SayWhyEnding(reason);
+  TerminateSelf();
 }
 
 void CMainFrame::TerminateSelf() {

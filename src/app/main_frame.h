@@ -58,6 +58,8 @@ class CMainFrame : public platform::TimerOwner,
   // starts.
   int ApplyLanguage();
   [[noreturn]] void TerminateSelf();
+  // Logs why the run cannot go on, says it where the user sees it, and ends.
+  [[noreturn]] void EndWithReason(const std::string& reason);
   void LogEvent(const std::string& text) override { run_.LogEvent(text); }
   std::string ExpandMacros(const std::string& text) const override {
     return run_.ExpandMacros(text);

@@ -13,15 +13,31 @@ namespace app {
 
 bool ReadAutopilotScript(const std::string& path, std::vector<pages::AutopilotStep>* steps,
                          std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = "the autopilot script " + path + " is a folder";
+    return false;
+  }
   std::ifstream in(std::filesystem::path(path), std::ios::binary);
   if (!in) {
     *error = "cannot read the autopilot script " + path;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  // Read no more than a script can be: /dev/zero must not fill the memory.
+  std::string text(kMaxAutopilotScript + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    *error = "cannot read the autopilot script " + path;
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxAutopilotScript) {
+    *error = "the autopilot script " + path + " is larger than " +
+             std::to_string(kMaxAutopilotScript) + " bytes";
+    return false;
+  }
   std::string why;
-  if (!pages::Autopilot::Parse(text.str(), steps, &why)) {
+  if (!pages::Autopilot::Parse(text, steps, &why)) {
     *error = path + ": " + why;
     return false;
   }

@@ -31,6 +31,8 @@ struct ScriptedRun {
   std::function<void(pages::CImageWindow&, const std::string&)> pageShown;
 };
 
+// The largest autopilot script read; a larger file is refused.
+constexpr size_t kMaxAutopilotScript = 1 << 20;
 // Reads an autopilot script file; false with a message naming the file.
 bool ReadAutopilotScript(const std::string& path, std::vector<pages::AutopilotStep>* steps,
                          std::string* error);

@@ -55,6 +55,7 @@ int CCompress::UnCompress() {
   status_ = result.status;
   filesDone_ = result.filesDone;
   fileTotal_ = result.fileTotal;
+  problem_ = result.problem;
   if (result.failure) std::rethrow_exception(result.failure);
 
   Log("UnCompress2");

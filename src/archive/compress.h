@@ -34,6 +34,9 @@ class CCompress {
 
   int Status() const { return status_; }
   int FilesDone() const { return filesDone_; }
+  // What stopped the last extraction, when known (a refused name, a file
+  // that could not be created, the reader's error).
+  const std::string& Problem() const { return problem_; }
   // The progress range: the file count the first extraction of this object
   // found, kept by later ones so the bar keeps one scale; -1 until then.
   int FileTotal() const { return fileTotal_; }
@@ -50,6 +53,7 @@ class CCompress {
   int status_ = kCompressRunning;
   int filesDone_ = 0;
   int fileTotal_ = -1;
+  std::string problem_;
 };
 
 }  // namespace archive

@@ -110,6 +110,9 @@ WorkerResult Worker::Run() {
   }
   if (!copied) {
     result.status = kCompressCopyFailed;
+    result.problem = !session.Problem().empty()    ? session.Problem()
+                     : error.code != kFdiErrorNone ? FdiErrorText(error.code)
+                                                   : std::string();
     return result;
   }
   Log("CompactFilesTH7");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 #include "archive/compress_media.h"
 #include "archive/compress_services.h"
@@ -24,7 +25,8 @@ enum CompressStatus : int {
 struct WorkerResult {
   int status = kCompressRunning;
   int filesDone = 0;
-  int fileTotal = -1;  // the run's progress range afterwards (see ExtractTarget)
+  int fileTotal = -1;   // the run's progress range afterwards (see ExtractTarget)
+  std::string problem;  // what stopped the copy, when known
   // What a prompt's answer threw (ending the process); the caller rethrows it.
   std::exception_ptr failure;
 };

@@ -86,13 +86,19 @@ intptr_t ExtractSession::OnCopyFile(const FdiNotification& n) {
   // Only the last component of the stored name is used, so nothing is
   // written outside the destination folder whatever the cabinet holds.
   const std::string name = ExtractedFileName(Text(n.psz1));
-  if (name.empty()) return -1;
+  if (name.empty()) {
+    problem_ = "the name '" + Text(n.psz1) + "' cannot be created on Windows";
+    return -1;
+  }
   const std::string path = target_.destination + name;
   // Recorded before the file exists, so that a half-done installation can
   // still be removed.
   if (target_.splitBuild && target_.engine != nullptr) target_.engine->LogUninstall("FILE", path);
   intptr_t handle = table_.CreateForWriting(path);
-  if (handle == -1) return -1;
+  if (handle == -1) {
+    problem_ = "cannot create " + path;
+    return -1;
+  }
   const int done = ++filesDone_;
   if (target_.progress != nullptr) {
     ExtractProgress* progress = target_.progress;

@@ -38,6 +38,8 @@ class ExtractSession {
   static intptr_t Notify(FdiNotificationType type, FdiNotification* notification);
 
   int FilesDone() const { return filesDone_; }
+  // Why an entry stopped the copy ("" when no entry did): for the run's log.
+  const std::string& Problem() const { return problem_; }
   // The run's progress range after this extraction; -1 while still unset.
   int FileTotal() const { return fileTotal_; }
   bool Failed() const { return failure_ != nullptr; }
@@ -68,6 +70,7 @@ class ExtractSession {
   int filesDone_ = 0;
   int fileTotal_;
   std::exception_ptr failure_;
+  std::string problem_;
   std::string cabinetFolder_;
   std::string nextCabinet_;
   std::string nextDisk_;

@@ -1,8 +1,24 @@
 #include "engine/environment.h"
 
 #include "engine/action_support.h"
+#include "platform/windows_text.h"
 
 namespace engine {
+
+namespace {
+
+bool HasElement(const std::string& list, const std::string& element) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = list.find(';', start);
+    const std::string part = list.substr(start, end == std::string::npos ? end : end - start);
+    if (platform::SameName(part, element)) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+}  // namespace
 
 bool SetEnvironmentEntry(ActionContext& ctx, const std::string& name, const std::string& value,
                          const std::string& mode, const std::string& appendFlag,
@@ -35,7 +51,10 @@ bool SetEnvironmentEntry(ActionContext& ctx, const std::string& name, const std:
   std::string text = value;
   if (appendFlag == "Append") {
     // The whole current value: a cut one written back would lose entries.
-    text = registry.GetString(root, key, name) + ";" + value;
+    const std::string before = registry.GetString(root, key, name);
+    // A reinstall appends the same entry again; once is enough.
+    if (exists && HasElement(before, value)) return true;
+    text = before + ";" + value;
   }
   if (text.size() > kMaxEnvironmentValue) {
     Log(ctx.log, "Environment variable " + name + " would be longer than " +

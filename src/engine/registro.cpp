@@ -1,5 +1,6 @@
 #include "engine/registro.h"
 
+#include "engine/action_support.h"
 #include "engine/script_number.h"
 
 namespace engine {
@@ -141,7 +142,7 @@ void WriteRegistryValue(CRegistro& registro, const std::string& rootName, const 
 }
 
 void WriteRegistryEntries(ActionContext& context, CRegistro& registro) {
-  const int keys = ScriptInt(context.Read("REGISTRYKEYS", "TOTAL", 20));
+  const int keys = ReadEntryCount(context, "REGISTRYKEYS", 20);
   for (int i = 0; i < keys; ++i) {
     std::string path = context.Read("REGISTRYKEYS", std::to_string(i));
     if (!path.empty() && path.back() == '\\') path.pop_back();
@@ -150,7 +151,7 @@ void WriteRegistryEntries(ActionContext& context, CRegistro& registro) {
         CreateRegistryKey(context, registro, rootName, path);
   }
 
-  const int values = ScriptInt(context.Read("REGISTRY", "TOTAL", 20));
+  const int values = ReadEntryCount(context, "REGISTRY", 20);
   for (int i = 0; i < values; ++i) {
     const std::string index = std::to_string(i);
     const std::string full = context.Read("REGISTRY", "A" + index);

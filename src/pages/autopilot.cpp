@@ -55,6 +55,11 @@ bool Autopilot::Parse(const std::string& text, std::vector<AutopilotStep>* steps
   steps->clear();
   while (std::getline(in, raw)) {
     ++number;
+    if (raw.size() > kMaxLine) {
+      *error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLine) +
+               " characters";
+      return false;
+    }
     const std::string line(platform::Trim(raw, platform::kBlanksAndLineEnds));
     if (line.empty() || line[0] == '#') continue;
     AutopilotStep step;
@@ -142,6 +147,7 @@ void Autopilot::OnTimer(uint32_t) {
   // A step may run a message loop of its own (a modal dialog, a wait that
   // pumps messages): ticks inside it must not start the same step again.
   if (!running_ || stepping_) return;
+  lastBrowse_.reset();  // its browser has closed
   while (next_ < steps_.size()) {
     stepping_ = true;
     bool done = RunStep(steps_[next_]);
@@ -176,12 +182,14 @@ void Autopilot::OnTimer(uint32_t) {
 
 bool Autopilot::RunStep(const AutopilotStep& step) {
   const std::string& c = step.command;
-  if (c == "answer") {
-    pendingAnswer_ = step;
-    return true;
-  }
-  if (c == "browse") {
-    pendingBrowse_ = step;
+  // A second answer before the first was used would silently replace it.
+  if (c == "answer" || c == "browse") {
+    std::optional<AutopilotStep>& pending = c == "answer" ? pendingAnswer_ : pendingBrowse_;
+    if (pending) {
+      Fail(&step, "the " + c + " on line " + std::to_string(pending->line) + " was never used");
+      return true;
+    }
+    pending = step;
     return true;
   }
   CImageWindow* page = LivePage();
@@ -274,10 +282,16 @@ std::optional<int> Autopilot::AnswerMenu(const std::vector<std::string>&) {
 }
 
 std::optional<std::string> Autopilot::AnswerFolderBrowse(const platform::FolderBrowseRequest&) {
-  if (!pendingBrowse_) return std::nullopt;
-  std::string path = pendingBrowse_->target;
+  if (!pendingBrowse_) {
+    // Asked again at once: the browser refused the path it was given.
+    if (lastBrowse_)
+      Fail(&*lastBrowse_, "the folder browser did not accept " + lastBrowse_->target);
+    lastBrowse_.reset();
+    return std::nullopt;
+  }
+  lastBrowse_ = pendingBrowse_;
   pendingBrowse_.reset();
-  return path;
+  return lastBrowse_->target;
 }
 
 }  // namespace pages

@@ -69,6 +69,8 @@ class Autopilot : public platform::TimerOwner {
   const std::string& error() const { return error_; }
 
   static constexpr uint32_t kTickMs = 50;
+  // Scripts are small; longer lines are not scripts.
+  static constexpr size_t kMaxLine = 4096;
   static constexpr uint32_t kWaitLimitMs = 60000;
 
  private:
@@ -84,6 +86,8 @@ class Autopilot : public platform::TimerOwner {
   uint32_t waitedMs_ = 0;
   std::optional<AutopilotStep> pendingAnswer_;
   std::optional<AutopilotStep> pendingBrowse_;
+  // The browse step whose path the open browser was given.
+  std::optional<AutopilotStep> lastBrowse_;
   std::optional<int> menuChoice_;
   bool running_ = false, finished_ = false, failed_ = false;
   bool stepping_ = false;  // a step is running

@@ -32,6 +32,10 @@ class Process {
 
   // Ends this process at once, with no clean-up.
   [[noreturn]] virtual void TerminateSelf() = 0;
+  // Says why the run is about to end itself where the person who started
+  // it will see it. The system's windowed process has no such place (the
+  // event log has the line), so by default nothing more is said.
+  virtual void SayWhyEnding(const std::string& /*reason*/) {}
 
   // Whether a library can be loaded (LoadLibrary succeeds).
   virtual bool CanLoadLibrary(const std::string& name) = 0;

@@ -157,4 +157,26 @@ bool SameProfileName(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+std::string_view OpenedComponent(std::string_view name) {
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  return name;
+}
+
+bool IsWindowsName(std::string_view name, bool pattern) {
+  if (name.empty()) return false;
+  for (char ch : name) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || std::string_view("<>:\"/\\|").find(ch) != std::string_view::npos) return false;
+    if (!pattern && (ch == '?' || ch == '*')) return false;
+  }
+  // Device names open the device wherever they stand, whatever follows the
+  // first dot.
+  std::string base = FoldName(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
+    if (base == device) return false;
+  return !(base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '0' && base[3] <= '9');
+}
+
 }  // namespace platform

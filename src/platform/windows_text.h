@@ -52,6 +52,15 @@ std::string ParentWithBackslash(std::string_view path);
 // already (an empty path gives "\").
 std::string WithBackslash(std::string path);
 
+// One path component as the system opens it: trailing dots and blanks
+// dropped ("a.txt. " names "a.txt").
+std::string_view OpenedComponent(std::string_view name);
+// Whether a file or folder may carry this name (one component, already
+// trimmed by OpenedComponent): not empty, no control character, none of
+// <>:"/\|?* (the two wildcards allowed when `pattern`), and not a device
+// name such as "CON", "aux.txt" or "com1", with or without an extension.
+bool IsWindowsName(std::string_view name, bool pattern = false);
+
 // Text without the blanks around it; `blanks` lists the characters that
 // count as blanks.
 constexpr std::string_view kBlanks = " \t";

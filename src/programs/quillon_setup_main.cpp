@@ -27,8 +27,9 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+// Asked for, the usage goes to standard output and is no error.
+int Usage(std::FILE* out = stderr) {
+  std::fprintf(out,
                "usage: quillon-setup --machine DIR --media DIR [--profile NAME] [--monitor]\n"
                "                     [--autopilot FILE] [--dump-pages DIR]\n"
                "       quillon-setup --machine DIR [--profile NAME] --exec \"COMMAND LINE\"\n"
@@ -37,8 +38,8 @@ int Usage() {
                "                    drive of its own and made the current directory\n"
                "  --profile NAME    one of:");
   for (const auto& name : platform::sim::MachineProfileNames())
-    std::fprintf(stderr, " %s", name.c_str());
-  std::fprintf(stderr,
+    std::fprintf(out, " %s", name.c_str());
+  std::fprintf(out,
                " (default xp)\n"
                "  --monitor         attach an event-log monitor: lines go to DIR/events.log\n"
                "  --autopilot FILE  drive the pages and answer the prompts with this script;\n"
@@ -48,7 +49,7 @@ int Usage() {
                "  --exec LINE       run the command line on the machine as its shell would\n"
                "                    (\"qnexec.exe /S {CODE}\" removes a product) and exit with\n"
                "                    the program's status; message boxes take their default\n");
-  return 2;
+  return out == stderr ? 2 : 0;
 }
 
 [[noreturn]] void EndOffScript(const std::string& message) {
@@ -66,7 +67,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--machine" && hasValue)
+    if (arg == "--help" || arg == "-h")
+      return Usage(stdout);
+    else if (arg == "--machine" && hasValue)
       options.machineDir = argv[++i];
     else if (arg == "--media" && hasValue)
       options.mediaDir = argv[++i];

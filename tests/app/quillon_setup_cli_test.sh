@@ -68,6 +68,79 @@ grep -q "The amount of RAM is not adequate for running Demo." "$work/err" ||
 expect 2 "unreadable autopilot script" "$bin" --machine "$work/m" --media "$work/good" \
   --autopilot "$work/none.txt"
 
+check() {  # check DESCRIPTION COMMAND...: a test of the files left
+  local what=$1
+  shift
+  "$@" || { echo "FAIL: $what"; fails=$((fails + 1)); }
+}
+
+# A damaged payload cabinet ends the run at the start page, and the run says
+# why: on standard error and in the event log.
+mkdir -p "$work/damaged"
+cp -r "$work/good/theme" "$work/good/setup.nsx" "$work/good/data.nsx" "$work/damaged/"
+printf 'MSCF but nothing more' >"$work/damaged/file1.cab"
+expect 1 "a damaged file1.cab" "$bin" --machine "$work/m" --media "$work/damaged" --monitor
+check "unpack failure on standard error" grep -q \
+  'quillon-setup: setup files could not be unpacked from D:\\file1.cab: the file is not a cabinet' \
+  "$work/err"
+check "unpack failure in the event log" grep -q 'could not be unpacked' "$work/m/events.log"
+# A member name Windows refuses: the run names it.
+if command -v gcab >/dev/null; then
+  mkdir -p "$work/refusedname"
+  printf 'x' >"$work/refusedname/aux.txt"
+  (cd "$work/refusedname" && gcab -c file1.cab aux.txt) && rm "$work/refusedname/aux.txt"
+  cp -r "$work/good/theme" "$work/good/setup.nsx" "$work/good/data.nsx" "$work/refusedname/"
+  expect 1 "a refused member name" "$bin" --machine "$work/m" --media "$work/refusedname"
+  check "the refused name is said" grep -q "the name 'aux.txt' cannot be created on Windows" \
+    "$work/err"
+fi
+
+# Autopilot files are outside data: an endless file and a folder are refused
+# as unreadable scripts.
+expect 2 "an endless autopilot file" timeout 20 "$bin" --machine "$work/m" --media "$work/good" \
+  --autopilot /dev/zero
+check "size named" grep -q 'is larger than 1048576 bytes' "$work/err"
+expect 2 "a folder as autopilot file" "$bin" --machine "$work/m" --media "$work/good" \
+  --autopilot "$work"
+
+# Asked for, the usage is no error, for both programs.
+expect 0 "quillon-setup --help" "$bin" --help
+check "usage on standard output" grep -q '^usage: quillon-setup' "$work/out"
+expect 0 "quillon-pack --help" "$pack" --help
+check "pack usage on standard output" grep -q '^usage: quillon-pack' "$work/out"
+
+# A machine in use by another run is refused at once, not shared.
+expect 2 "a machine in use" flock "$work/m/machine.lock" "$bin" --machine "$work/m" \
+  --media "$work/good" --autopilot "$work/finish.txt"
+check "in-use message" grep -q 'the machine is in use by another run' "$work/err"
+
+# What a killed run left is removed by the next, and only that: the journal
+# names its temporary files; a look-alike it does not name stays.
+printf 'half' >"$work/m/registry.reg.tmp"
+printf 'half' >"$work/m/drives/c/notes.ini.tmp"
+printf 'mine' >"$work/m/drives/c/other.ini.tmp"
+printf '%s\n' "$work/m/drives/c/notes.ini.tmp" >"$work/m/temp-files.journal"
+expect 0 "a run after a kill" "$bin" --machine "$work/m" --media "$work/good" \
+  --autopilot "$work/finish.txt"
+check "registry.reg.tmp removed" test ! -e "$work/m/registry.reg.tmp"
+check "journalled temporary removed" test ! -e "$work/m/drives/c/notes.ini.tmp"
+check "unknown file kept" test -e "$work/m/drives/c/other.ini.tmp"
+check "removal reported" grep -q "removed $work/m/registry.reg.tmp, left by an interrupted run" \
+  "$work/err"
+check "journal gone after the run" test ! -e "$work/m/temp-files.journal"
+
+# A scratch folder in the way of a new machine is removed only when this
+# program made it (its mark is inside).
+mkdir -p "$work/n.creating" && printf 'keep' >"$work/n.creating/data.txt"
+expect 2 "someone else's scratch folder" "$bin" --machine "$work/n" --media "$work/empty"
+check "their folder kept" test -e "$work/n.creating/data.txt"
+check "the reason" grep -q 'not made by quillon-setup' "$work/err"
+rm -rf "$work/n.creating" && mkdir -p "$work/n.creating/drives" &&
+  : >"$work/n.creating/quillon-machine-creating"
+expect 1 "our own leftover scratch folder" "$bin" --machine "$work/n" --media "$work/empty"
+check "machine made" test -f "$work/n/registry.reg"
+check "scratch gone" test ! -e "$work/n.creating"
+
 # A damaged machine.ini: one line naming the file, status 2, nothing rewritten.
 cp "$work/m/machine.ini" "$work/machine.ini.good"
 printf '[version]\nplatform=7\n' >>"$work/m/machine.ini"

@@ -42,9 +42,10 @@ class StartupTest : public ::testing::Test {
     cipher.EncryptContainer((root / "plain.tmp").string(), (root / "media" / name).string());
   }
 
-  platform::sim::SimMachine& Machine(const std::string& profile = "xp") {
+  platform::sim::SimMachine& Machine(const std::string& profile = "xp",
+                                     bool writableMedia = false) {
     if (!machine) {
-      machine = testsupport::OpenMachineIn(root, profile);
+      machine = testsupport::OpenMachineIn(root, profile, false, writableMedia);
       if (!machine) throw std::runtime_error("no machine");
       testsupport::ThrowOnTerminate(*machine);
       prompts.clear();
@@ -86,7 +87,8 @@ TEST_F(StartupTest, ThemeFilesMoveOnlyWhenTheThemeFolderWasAbsent) {
   WriteFile(root / "media" / "^!welcome.lcd", "page");
   WriteFile(root / "media" / "^!logo^!.bmp", "bmp");
   {
-    RunContext run(Machine().platform());
+    // A setup folder copied to a hard disk: a CD could not be written.
+    RunContext run(Machine("xp", /*writableMedia=*/true).platform());
     PrepareRunFolders(run);
   }
   EXPECT_EQ(ReadFile(root / "media" / "theme" / "welcome.lcd"), "page");

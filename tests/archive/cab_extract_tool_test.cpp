@@ -9,6 +9,7 @@
 
 #include "cab_builder.h"
 #include "cab_reader_session.h"
+#include "member_path.h"
 #include "memory_files.h"
 
 namespace archive_test {
@@ -16,16 +17,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SafeMemberName, KeepsOnlyTheFinalComponent) {
-  EXPECT_EQ(pack::SafeMemberName("a.txt"), "a.txt");
-  EXPECT_EQ(pack::SafeMemberName("sub\\dir\\a.txt"), "a.txt");
-  EXPECT_EQ(pack::SafeMemberName("..\\..\\evil.txt"), "evil.txt");
-  EXPECT_EQ(pack::SafeMemberName("/etc/passwd"), "passwd");
-  EXPECT_EQ(pack::SafeMemberName("C:evil.txt"), "evil.txt");
-  EXPECT_EQ(pack::SafeMemberName("C:\\Windows\\win.ini"), "win.ini");
-  EXPECT_EQ(pack::SafeMemberName(".."), "");
-  EXPECT_EQ(pack::SafeMemberName("sub\\.."), "");
-  EXPECT_EQ(pack::SafeMemberName("dir/"), "");
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+using Parts = std::vector<std::string>;
+
+TEST(SafeMemberPath, KeepsFoldersButNothingThatLeadsOut) {
+  EXPECT_EQ(pack::SafeMemberPath("a.txt"), Parts{"a.txt"});
+  EXPECT_EQ(pack::SafeMemberPath("1\\2\\3\\4.c"), (Parts{"1", "2", "3", "4.c"}));
+  EXPECT_EQ(pack::SafeMemberPath("..\\..\\evil.txt"), (Parts{"xx", "xx", "evil.txt"}));
+  EXPECT_EQ(pack::SafeMemberPath("a\\..\\..\\b/./c"), (Parts{"a", "xx", "xx", "b", "c"}));
+  EXPECT_EQ(pack::SafeMemberPath("/etc/passwd"), (Parts{"etc", "passwd"}));
+  EXPECT_EQ(pack::SafeMemberPath("C:evil.txt"), Parts{"evil.txt"});
+  EXPECT_EQ(pack::SafeMemberPath("C:\\Windows\\win.ini"), (Parts{"Windows", "win.ini"}));
+  EXPECT_EQ(pack::SafeMemberPath("\\\\server\\share\\x"), (Parts{"server", "share", "x"}));
+  EXPECT_EQ(pack::SafeMemberPath("a.txt:stream"), Parts{"a.txt_stream"});
+  EXPECT_EQ(pack::SafeMemberPath(".."), Parts{"xx"});
+  EXPECT_EQ(pack::SafeMemberPath("./\\"), Parts{});
+  EXPECT_EQ(pack::SafeMemberPath("sub\\.."), (Parts{"sub", "xx"}));
+  EXPECT_EQ(pack::SafeMemberPath("dir/"), Parts{"dir"});
+}
+
+TEST(SafeMemberPath, InvalidUtf8BecomesOneReplacementEach) {
+  EXPECT_EQ(pack::ReplaceInvalidUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+  EXPECT_EQ(pack::ReplaceInvalidUtf8("a\xFF"
+                                     "b\xC3"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
+  // An overlong slash and a surrogate are invalid byte by byte.
+  EXPECT_EQ(pack::ReplaceInvalidUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(pack::ReplaceInvalidUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(pack::ReplaceInvalidUtf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
 }
 
 TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
@@ -38,7 +61,7 @@ TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
   cab.files[1].attributes = 0x21;  // read-only, archive
   cab.files[1].date = static_cast<uint16_t>(((2004 - 1980) << 9) | (7 << 5) | 15);
   cab.files[1].time = static_cast<uint16_t>((13 << 11) | (45 << 5) | (30 / 2));
-  cab.files[2].name = "..";
+  cab.files[2].name = "./";
   Bytes bytes = cab.Bytes();
   std::ofstream(root / "t.cab", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -46,14 +69,16 @@ TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
   pack::CabSessionResult result = pack::RunCabSession(
       (root / "t.cab").string(), pack::CabMode::kExtract, (root / "out").string(), nullptr);
   EXPECT_TRUE(result.ok) << result.error_code;
-  EXPECT_EQ(result.skipped, 1);  // ".." has no usable name
+  EXPECT_EQ(result.skipped, 1);  // "./" has no usable name
   std::vector<std::string> written;
   for (const auto& e : fs::recursive_directory_iterator(root))
     written.push_back(fs::relative(e.path(), root).string());
   std::sort(written.begin(), written.end());
-  EXPECT_EQ(written, (std::vector<std::string>{"out", "out/escape.txt", "out/plain.txt", "t.cab"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"out", "out/sub", "out/sub/dir", "out/sub/dir/plain.txt",
+                                      "out/xx", "out/xx/xx", "out/xx/xx/escape.txt", "t.cab"}));
 
-  fs::path plain = root / "out" / "plain.txt";
+  fs::path plain = root / "out" / "sub" / "dir" / "plain.txt";
   EXPECT_EQ(ReadFileBytes(plain.string()), Bytes(content.begin() + 100, content.begin() + 300));
   EXPECT_EQ(fs::status(plain).permissions() & fs::perms::owner_write, fs::perms::none);
   std::tm local{};
@@ -66,6 +91,75 @@ TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
             0);
 
   fs::permissions(plain, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove_all(root);
+}
+
+// Links already in the output folder lead nowhere: a link where a file
+// goes is replaced, a link where a folder goes fails that member.
+TEST(CabExtractSession, ExistingLinksInTheOutputAreNotFollowed) {
+  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::create_directories(root / "out");
+  fs::create_directories(root / "outside");
+  WriteText(root / "outside" / "victim.txt", "keep");
+  fs::create_symlink(root / "outside" / "victim.txt", root / "out" / "a.txt");
+  BuiltCabinet cab = StoredCabinet(Pattern(30, 43), {10, 20});
+  cab.files[0].name = "a.txt";
+  cab.files[1].name = "d\\b.txt";
+  Bytes bytes = cab.Bytes();
+  std::ofstream(root / "t.cab", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  pack::CabSessionResult first = pack::RunCabSession(
+      (root / "t.cab").string(), pack::CabMode::kExtract, (root / "out").string(), nullptr);
+  EXPECT_TRUE(first.ok) << first.message;
+  EXPECT_FALSE(fs::is_symlink(root / "out" / "a.txt"));
+  EXPECT_EQ(fs::file_size(root / "out" / "a.txt"), 10u);
+  EXPECT_EQ(ReadFileBytes((root / "outside" / "victim.txt").string()), Bytes({'k', 'e', 'e', 'p'}));
+
+  fs::remove_all(root / "out" / "d");
+  fs::create_directory_symlink(root / "outside", root / "out" / "d");
+  pack::CabSessionResult second = pack::RunCabSession(
+      (root / "t.cab").string(), pack::CabMode::kExtract, (root / "out").string(), nullptr);
+  EXPECT_FALSE(second.ok);
+  EXPECT_NE(second.message.find("not a folder"), std::string::npos) << second.message;
+  EXPECT_FALSE(fs::exists(root / "outside" / "b.txt"));
+  fs::remove_all(root);
+}
+
+// The set's cabinets name their parts in lower case; on disk they are in
+// upper case, as a set copied from a CD often is.
+TEST(CabExtractSession, NextCabinetIsFoundInAnotherCase) {
+  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::create_directories(root / "out");
+  const fs::path data = fs::path(QN_TEST_DATA) / "cabinets";
+  fs::copy_file(data / "cabd_multi_basic_pt1.cab", root / "cabd_multi_basic_pt1.cab");
+  for (int part = 2; part <= 5; ++part)
+    fs::copy_file(data / ("cabd_multi_basic_pt" + std::to_string(part) + ".cab"),
+                  root / ("CABD_MULTI_BASIC_PT" + std::to_string(part) + ".CAB"));
+  pack::CabSessionResult result =
+      pack::RunCabSession((root / "cabd_multi_basic_pt1.cab").string(), pack::CabMode::kExtract,
+                          (root / "out").string(), nullptr);
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.files, 3);
+  EXPECT_TRUE(fs::exists(root / "out" / "test3.txt"));
+  fs::remove_all(root);
+}
+
+// Names flagged as UTF-8 are written valid, each bad sequence as U+FFFD.
+TEST(CabExtractSession, InvalidUtf8NamesAreWrittenWithReplacements) {
+  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::create_directories(root / "out");
+  BuiltCabinet cab = StoredCabinet(Pattern(10, 44), {5, 5});
+  cab.files[0].name = "bad\xFF.txt";
+  cab.files[0].attributes = 0x80;
+  cab.files[1].name = "raw\xE9.txt";  // not flagged: the bytes as stored
+  Bytes bytes = cab.Bytes();
+  std::ofstream(root / "t.cab", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  pack::CabSessionResult result = pack::RunCabSession(
+      (root / "t.cab").string(), pack::CabMode::kExtract, (root / "out").string(), nullptr);
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_TRUE(fs::exists(root / "out" / "bad\xEF\xBF\xBD.txt"));
+  EXPECT_TRUE(fs::exists(root / "out" / "raw\xE9.txt"));
   fs::remove_all(root);
 }
 

@@ -411,7 +411,8 @@ TEST(EngineInstall, WebSourceWithoutANetworkIsAFailedFile) {
 }
 
 TEST(EngineInstall, DiskImageAndSplitBuildsReadFromTheMedia) {
-  InstallScenario s;
+  // The media files are arranged through the machine.
+  InstallScenario s("xp", /*writableMedia=*/true);
   s.Script(kScript);
   s.DataInf({"a.txt", Record("0")});
   s.state.diskImageMedia = 255;

@@ -69,14 +69,22 @@ TEST(Environment, AppendKeepsTheWholeValueAndItsType) {
                 {"REGVAL", "HKEY_CURRENT_USER\\Environment\\TALLYO_NEW"}}));
 }
 
-TEST(Environment, AppendToTheShortSystemPath) {
+TEST(Environment, AppendToTheShortSystemPathOnce) {
   ActionFixture f;
   ASSERT_TRUE(f.ok());
   auto& reg = f.platform().registry;
-  reg.SetString(RegRoot::kLocalMachine, kSystem, "PATH", "C:\\Windows");
+  reg.SetString(RegRoot::kLocalMachine, kSystem, "PATH", "C:\\Windows;C:\\Tools\\Old");
   f.Script("[ENVIRQN]\r\nTOTAL=1\r\nA0=PATH\r\nC0=C:\\Tools\r\nE0=Append\r\nG0=System\r\n");
   engine::WriteEnvironment(f.ctx());
-  EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, kSystem, "PATH"), "C:\\Windows;C:\\Tools");
+  EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, kSystem, "PATH"),
+            "C:\\Windows;C:\\Tools\\Old;C:\\Tools");
+  // A reinstall finds its entry there as a whole element and adds nothing.
+  engine::WriteEnvironment(f.ctx());
+  EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, kSystem, "PATH"),
+            "C:\\Windows;C:\\Tools\\Old;C:\\Tools");
+  reg.SetString(RegRoot::kLocalMachine, kSystem, "PATH", "c:\\tools;C:\\Windows");
+  engine::WriteEnvironment(f.ctx());
+  EXPECT_EQ(reg.GetString(RegRoot::kLocalMachine, kSystem, "PATH"), "c:\\tools;C:\\Windows");
 }
 
 TEST(Environment, RemoveDeletesAndLogsNothing) {

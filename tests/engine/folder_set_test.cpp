@@ -120,7 +120,7 @@ TEST(FolderSet, OverlongRegistryValueIsCutAndReported) {
 }
 
 TEST(FolderSet, SetupFolderBelowTheDriveRoot) {
-  testsupport::ScratchMachine sim("xp");
+  testsupport::ScratchMachine sim("xp", /*writableMedia=*/true);
   ASSERT_TRUE(sim.ok());
   auto& p = sim.platform();
   ASSERT_TRUE(p.files.MakeDirectory("D:\\Setup"));

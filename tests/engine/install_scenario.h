@@ -57,7 +57,8 @@ class InstallScenario {
   static constexpr const char* kProductCode = "{5A0C1E22-0000-4000-8000-000000000001}";
   static constexpr const char* kRunFolderName = "qn101500";
 
-  explicit InstallScenario(const std::string& profile = "xp") : scratch_(profile) {
+  explicit InstallScenario(const std::string& profile = "xp", bool writableMedia = false)
+      : scratch_(profile, writableMedia) {
     if (!scratch_.ok()) return;
     state.folders = engine::LoadMachineFolders(platform(), true, nullptr);
     state.folders.productName = "Test Product";

@@ -2,6 +2,9 @@
 // value type, exact root names, unexpanded subkeys and the uninstall log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/action_support.h"
 #include "install_scenario.h"
 
 using enginetest::InstallScenario;
@@ -124,6 +127,21 @@ TEST(RegistryPhase, ValueWithoutItsKeyIsNotWrittenButLogged) {
             platform::kRegNotFound);
   EXPECT_EQ(s.LogLinesOf("REGVAL"),
             (std::vector<std::string>{"HKEY_LOCAL_MACHINE\\Software\\Nowhere\\V"}));
+}
+
+TEST(RegistryPhase, HugeTotalsAreCutToTheEntryTableAndSaidSo) {
+  InstallScenario s;
+  s.Script(std::string(kHead) +
+           "[REGISTRYKEYS]\r\nTOTAL=2147483647\r\n0=HKEY_CURRENT_USER\\Software\\Big\r\n"
+           "[REGISTRY]\r\nTOTAL=2147483647\r\nA0=HKEY_CURRENT_USER\\Software\\Big\\\r\n"
+           "B0=V\r\nC0=x\r\nD0=String\r\n");
+  s.DataInf({});
+  s.Run();
+  EXPECT_EQ(s.Value(RegRoot::kCurrentUser, "Software\\Big", "V").type, platform::kRegSz);
+  EXPECT_EQ(s.LogLinesOf("REGVAL").size(), static_cast<size_t>(engine::kMaxActionEntries));
+  for (const char* line : {"REGISTRYKEYS: TOTAL 2147483647 cut to 4096 entries",
+                           "REGISTRY: TOTAL 2147483647 cut to 4096 entries"})
+    EXPECT_NE(std::find(s.events.begin(), s.events.end(), line), s.events.end()) << line;
 }
 
 TEST(CRegistroTest, TextsAreCutAt255AndDeleteValueSelectors) {

@@ -134,7 +134,8 @@ TEST(UninstallRegistration, WebUninstallProgramLogsItsAddressOnly) {
 }
 
 TEST(UninstallRegistration, MaintenanceProgramThemeAndLanguageAreCopied) {
-  InstallScenario s;
+  // The media files are arranged through the machine.
+  InstallScenario s("xp", /*writableMedia=*/true);
   s.Script(Script("a10=Yes\r\n"));
   s.DataInf({});
   s.WriteFile(s.RunFolder() + "qnexec.exe", "QN");

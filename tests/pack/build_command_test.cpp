@@ -314,4 +314,22 @@ TEST_F(DemoBuild, MaintenanceProgramJoinsTheSupportFiles) {
   EXPECT_NE(missing.output.find("maintenance program"), std::string::npos) << missing.output;
 }
 
+// Names Windows refuses would fail at install time: the build refuses them
+// with their line.
+TEST(FileList, NamesWindowsRefusesAreRefusedWithTheirLine) {
+  const std::string record = "\r\nDestination Computer\\<InstallDir>*0*0*0|Core\r\n";
+  for (const char* name : {"a|b.txt", "CON", "aux.txt", "Com1.log", "trail. . ", "x.txt.",
+                           "q\"uote", "less<", "a:b"}) {
+    const std::string text = std::string("ok.txt") + record + "files\\" + name + record;
+    try {
+      pack::ParseFileList(text);
+      ADD_FAILURE() << name << " accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("data.inf line 3: file name"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(pack::ParseFileList(std::string("con.d\\console.txt") + record).records.size(), 1u);
+}
+
 }  // namespace

@@ -223,12 +223,18 @@ TEST_F(AutopilotTest, FailsClearly) {
       << failure;
   Run("answer OK\n");
   EXPECT_EQ(failure, "autopilot line 1 (answer OK): no message box or dialog came to be answered");
+  Run("answer OK\nanswer Yes\n");
+  EXPECT_EQ(failure, "autopilot line 2 (answer Yes): the answer on line 1 was never used");
+  Run("browse C:\\A\nbrowse C:\\B\n");
+  EXPECT_EQ(failure, "autopilot line 2 (browse C:\\B): the browse on line 1 was never used");
   std::vector<AutopilotStep> steps;
   std::string error;
   EXPECT_FALSE(Autopilot::Parse("wait x\nfly away\n", &steps, &error));
   EXPECT_EQ(error, "line 2: unknown command 'fly'");
   EXPECT_FALSE(Autopilot::Parse("choose IDC_X\n", &steps, &error));
   EXPECT_FALSE(Autopilot::Parse("key SPACE\n", &steps, &error));
+  EXPECT_FALSE(Autopilot::Parse("wait x\nclick " + std::string(5000, 'X') + "\n", &steps, &error));
+  EXPECT_EQ(error, "line 2: longer than 4096 characters");
 }
 
 }  // namespace

@@ -504,6 +504,22 @@ TEST_F(StandardPagesTest, AutopilotBrowsesAndLeavesOutAFeature) {
   idle.Start();
   machine->ui().PumpUntil([&] { return idle.finished() || idle.failed(); });
   EXPECT_EQ(failure, "autopilot line 1 (browse C:\\Tools): no folder browser came to be answered");
+
+  // A path the browser refuses is off script, not a cancelled browser.
+  failure.clear();
+  ASSERT_TRUE(Autopilot::Parse("browse Q:\\Tools\nclick IDC_BROWSE\n", &steps, &error));
+  Autopilot refused(
+      machine->platform(),
+      Autopilot::Hooks{
+          [this] { return page.get(); }, {}, [&](const std::string& text) { failure = text; }},
+      steps);
+  machine->shell().SetFolderAnswerer(
+      [&](const platform::FolderBrowseRequest& r) { return refused.AnswerFolderBrowse(r); });
+  refused.Start();
+  machine->ui().PumpUntil([&] { return refused.finished() || refused.failed(); });
+  EXPECT_EQ(failure,
+            "autopilot line 1 (browse Q:\\Tools): the folder browser did not accept Q:\\Tools");
+  EXPECT_EQ(host.installFolder, "C:\\Program Files\\Tallyo  Notes\\");
 }
 
 }  // namespace pages::test

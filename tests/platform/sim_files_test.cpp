@@ -1,8 +1,10 @@
 #include "platform/sim/sim_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 
 #include "support/host_files.h"
@@ -81,6 +83,71 @@ TEST_F(SimFilesTest, CopyKeepsTimeAndRespectsFailIfExists) {
   EXPECT_EQ(copied, stamp);
   EXPECT_FALSE(files->Copy("D:\\a.bin", "C:\\A.BIN", true));
   EXPECT_FALSE(files->Copy("D:\\a.bin", "C:\\missing\\a.bin", false));
+}
+
+TEST_F(SimFilesTest, CopyThatFailsLeavesTheDestinationAsItWas) {
+  testsupport::WriteFile(scratch / "d/big.bin", std::string(200000, 'b'));
+  testsupport::WriteFile(scratch / "c/big.bin", "the old file");
+  // A full disk: no file may grow past 64 KiB while the limit holds.
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 65536;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool copied = files->Copy("D:\\big.bin", "C:\\big.bin", false);
+  const bool copiedNew = files->Copy("D:\\big.bin", "C:\\new.bin", false);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(copied);
+  EXPECT_FALSE(copiedNew);
+  EXPECT_EQ(testsupport::ReadFile(scratch / "c/big.bin"), "the old file");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch / "c"))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"big.bin"}) << "no partial or temporary file";
+  EXPECT_TRUE(files->Copy("D:\\big.bin", "C:\\big.bin", false));
+  EXPECT_EQ(std::filesystem::file_size(scratch / "c/big.bin"), 200000u);
+}
+
+TEST_F(SimFilesTest, NamesFollowWindowsRules) {
+  testsupport::WriteFile(scratch / "d/new.txt", "new");
+  for (const char* bad : {"C:\\a|b", "C:\\ctl\x01", "C:\\q\"x", "C:\\gt>", "C:\\CON", "C:\\aux.txt",
+                          "C:\\LPT1.doc", "C:\\a:b", "C:\\sub\\nul\\x"}) {
+    EXPECT_FALSE(files->MakeDirectory(bad)) << bad;
+    EXPECT_FALSE(files->Copy("D:\\new.txt", bad, false)) << bad;
+    EXPECT_EQ(files->HostPath(bad), "") << bad;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(scratch / "c")) << "nothing made on the host";
+  // Trailing dots and blanks are dropped, as Windows drops them.
+  ASSERT_TRUE(files->MakeDirectory("C:\\trail. . "));
+  EXPECT_TRUE(std::filesystem::is_directory(scratch / "c/trail"));
+  ASSERT_TRUE(files->Copy("D:\\new.txt", "C:\\trail\\f.txt .", false));
+  EXPECT_TRUE(files->Exists("C:\\trail.\\f.txt"));
+  EXPECT_EQ(testsupport::ReadFile(scratch / "c/trail/f.txt"), "new");
+  EXPECT_EQ(files->Find("C:\\trail\\*.txt").size(), 1u) << "patterns still search";
+}
+
+// The media is read as a CD is: a relative destination resolved against it
+// (the current folder) writes nothing into the host's media folder.
+TEST_F(SimFilesTest, MediaDriveIsReadOnly) {
+  files->SetReadOnlyDrive('d');
+  testsupport::WriteFile(scratch / "d/setup.nsx", "x");
+  testsupport::WriteFile(scratch / "c/f.txt", "c");
+  EXPECT_FALSE(files->MakeDirectory("..\\ESC"));
+  EXPECT_FALSE(files->Copy("C:\\f.txt", "ESC.txt", false));
+  EXPECT_FALSE(files->Copy("C:\\f.txt", "D:\\setup.nsx", false));
+  EXPECT_FALSE(files->Move("D:\\setup.nsx", "C:\\moved.nsx"));
+  EXPECT_FALSE(files->RemoveFile("setup.nsx"));
+  EXPECT_FALSE(files->SetAttributes("D:\\setup.nsx", kAttrHidden));
+  EXPECT_EQ(files->NativePath("D:\\new.log").find(scratch / "d"), std::string::npos);
+  EXPECT_EQ(files->NativePath("D:\\setup.nsx"), scratch / "d/setup.nsx");
+  EXPECT_TRUE(files->Copy("D:\\setup.nsx", "C:\\setup.nsx", false)) << "reading goes on";
+  std::vector<std::string> media;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch / "d"))
+    media.push_back(entry.path().filename().string());
+  EXPECT_EQ(media, std::vector<std::string>{"setup.nsx"});
+  EXPECT_EQ(testsupport::ReadFile(scratch / "d/setup.nsx"), "x");
 }
 
 TEST_F(SimFilesTest, MoveCarriesAttributesAndFindMatchesWithoutCase) {

@@ -165,7 +165,11 @@ TEST_F(SimRegistryTest, FailedWriteLeavesRegistryAndFileAsTheyWere) {
   EXPECT_EQ(reg->GetString(kLm, "K", "v"), "new");
 
   reg->SetSaveFaultHook([](SaveStep step, size_t) { return step != SaveStep::kRename; });
+  testing::internal::CaptureStderr();
   EXPECT_EQ(reg->DeleteKey(kLm, "K"), kRegIoFailed);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "quillon-setup: registry change lost: cannot rename " + path_ + ".tmp to " + path_ +
+                ": Input/output error\n");
   EXPECT_EQ(reg->KeyExists(kLm, "K"), kRegOk);
   EXPECT_EQ(reg->CreateKey(kLm, "Other"), kRegIoFailed);
   EXPECT_EQ(reg->KeyExists(kLm, "Other"), kRegNotFound);

@@ -22,13 +22,15 @@ namespace testsupport {
 // failure recorded, when the machine cannot open.
 inline std::unique_ptr<platform::sim::SimMachine> OpenMachineIn(const std::filesystem::path& root,
                                                                 const std::string& profile = "xp",
-                                                                bool monitor = false) {
+                                                                bool monitor = false,
+                                                                bool writableMedia = false) {
   std::filesystem::create_directories(root / "media");
   platform::sim::MachineOptions options;
   options.machineDir = (root / "machine").string();
   options.mediaDir = (root / "media").string();
   options.profile = profile;
   options.monitor = monitor;
+  options.writableMedia = writableMedia;
   std::string error;
   auto machine = platform::sim::SimMachine::Open(options, &error);
   if (!machine) ADD_FAILURE() << profile << ": " << error;
@@ -62,8 +64,9 @@ inline std::string LaunchLog(const platform::sim::SimMachine& machine) {
 // A scratch folder with a machine opened in it; both go with the object.
 class ScratchMachine {
  public:
-  explicit ScratchMachine(const std::string& profile = "xp")
-      : root_(MakeScratchFolder()), machine_(OpenMachineIn(root_, profile)) {}
+  // `writableMedia`: the setup folder is a copy on a hard disk, not a CD.
+  explicit ScratchMachine(const std::string& profile = "xp", bool writableMedia = false)
+      : root_(MakeScratchFolder()), machine_(OpenMachineIn(root_, profile, false, writableMedia)) {}
   ~ScratchMachine() {
     machine_.reset();
     std::filesystem::remove_all(root_);

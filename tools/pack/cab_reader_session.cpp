@@ -1,5 +1,6 @@
 #include "cab_reader_session.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -8,6 +9,7 @@
 
 #include "archive/fdi.h"
 #include "archive/fdi_stdio.h"
+#include "member_path.h"
 
 namespace pack {
 namespace {
@@ -16,14 +18,39 @@ namespace fs = std::filesystem;
 using archive::FdiNotification;
 using archive::FdiNotificationType;
 
+// The attribute bit that marks a stored name as UTF-8.
+constexpr uint16_t kNameIsUtf8 = 0x80;
+
 // Stands in for a file handle when members are decoded but not kept.
 char g_sink;
 const intptr_t kSinkHandle = reinterpret_cast<intptr_t>(&g_sink);
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 uint32_t SessionWrite(intptr_t handle, const void* buffer, uint32_t count) {
   if (handle == kSinkHandle) return count;
   return archive::StdioWrite(handle, buffer, count);
 }
+// Opens a cabinet; when the exact name is missing, a file of that name in
+// another case is taken (sets made on Windows name their parts in any case).
+intptr_t SessionOpen(const char* name, int flags, int permission) {
+  intptr_t handle = archive::StdioOpen(name, flags, permission);
+  if (handle != -1 || (flags & 0x0003) != 0) return handle;
+  const fs::path wanted(name);
+  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+  const std::string lower = LowerAscii(wanted.filename().string());
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (LowerAscii(entry.path().filename().string()) != lower) continue;
+    handle = archive::StdioOpen(entry.path().string().c_str(), flags, permission);
+    if (handle != -1) return handle;
+  }
+  return -1;
+}
+
 int SessionClose(intptr_t handle) {
   return handle == kSinkHandle ? 0 : archive::StdioClose(handle);
 }
@@ -77,20 +104,23 @@ intptr_t Notify(FdiNotificationType type, FdiNotification* n) {
       if (s.mode == CabMode::kList) return 0;
       ++s.files;
       if (s.mode == CabMode::kTest) return kSinkHandle;
-      std::string safe = SafeMemberName(member.name);
-      if (safe.empty()) {
+      // Names flagged as UTF-8 are written as valid UTF-8.
+      const std::string name =
+          (n->attribs & kNameIsUtf8) != 0 ? ReplaceInvalidUtf8(member.name) : member.name;
+      const std::vector<std::string> path = SafeMemberPath(name);
+      if (path.empty()) {
         std::fprintf(stderr, "quillon-pack: skipping member with unusable name '%s'\n", n->psz1);
         ++s.skipped;
         return 0;
       }
-      s.current_file = s.out_dir / safe;
-      intptr_t handle =
-          archive::StdioOpen(s.current_file.string().c_str(), archive::kStdioOpenWrite, 0600);
-      if (handle == -1) {
-        s.failure = "cannot create " + s.current_file.string();
+      s.current_file = JoinMemberPath(s.out_dir.string(), path);
+      std::string why;
+      std::FILE* file = CreateMemberFile(s.out_dir.string(), path, &why);
+      if (file == nullptr) {
+        s.failure = why;
         return -1;
       }
-      return handle;
+      return reinterpret_cast<intptr_t>(file);
     }
     case archive::kFdintCloseFileInfo:
       if (n->hf == kSinkHandle) return 1;
@@ -124,15 +154,6 @@ intptr_t Notify(FdiNotificationType type, FdiNotification* n) {
 
 }  // namespace
 
-std::string SafeMemberName(const std::string& stored) {
-  // Folder parts, drive letters and stream names go: the final component
-  // after any separator or colon is all that is created.
-  size_t cut = stored.find_last_of("\\/:");
-  std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
-  if (name.empty() || name == "." || name == "..") return "";
-  return name;
-}
-
 std::string FormatDosDateTime(uint16_t date, uint16_t time) {
   char text[32];
   std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", ((date >> 9) & 0x7F) + 1980,
@@ -147,7 +168,7 @@ CabSessionResult RunCabSession(const std::string& cabinet, CabMode mode, const s
   Session session{mode, fs::path(out_dir), &on_member, {}, {}, 0, {}, 0, 0};
   archive::FdiErrorRecord error;
   archive::FdiContext* fdi = archive::FDICreate(
-      archive::StdioAlloc, archive::StdioFree, archive::StdioOpen, archive::StdioRead, SessionWrite,
+      archive::StdioAlloc, archive::StdioFree, SessionOpen, archive::StdioRead, SessionWrite,
       SessionClose, archive::StdioSeek, archive::kFdiCpu80386, &error);
   if (fdi == nullptr) {
     result.error_code = error.code;

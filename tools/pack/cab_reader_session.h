@@ -33,10 +33,6 @@ struct CabSessionResult {
 CabSessionResult RunCabSession(const std::string& cabinet, CabMode mode, const std::string& out_dir,
                                const std::function<void(const CabMember&)>& on_member);
 
-// The part of a stored member name that may be created inside the output
-// folder: its final component; empty when nothing safe remains.
-std::string SafeMemberName(const std::string& stored);
-
 std::string FormatDosDateTime(uint16_t date, uint16_t time);
 
 }  // namespace pack

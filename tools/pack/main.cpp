@@ -24,16 +24,18 @@ const Command kCommands[] = {
     {"test", pack::CommandTest, "test CAB"},
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: quillon-pack COMMAND ...\n");
-  for (const auto& c : kCommands) std::fprintf(stderr, "  quillon-pack %s\n", c.usage);
-  return 2;
+// Asked for, the usage goes to standard output and is no error.
+int Usage(std::FILE* out = stderr) {
+  std::fprintf(out, "usage: quillon-pack COMMAND ...\n");
+  for (const auto& c : kCommands) std::fprintf(out, "  quillon-pack %s\n", c.usage);
+  return out == stderr ? 2 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return Usage(stdout);
   for (const auto& c : kCommands) {
     if (std::strcmp(argv[1], c.name) == 0) return c.run(pack::Args(argv + 2, argv + argc));
   }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "pack_error.h"
+#include "platform/windows_text.h"
 
 namespace pack {
 
@@ -97,6 +98,12 @@ FileList ParseFileList(const std::string& text) {
       rec.kind = FileListRecord::Kind::kWeb;
     else if (rec.file_name.empty() || rec.file_name == "." || rec.file_name == "..")
       throw PackError(At(rec.line) + "source path names no file: '" + rec.source + "'");
+    else if (platform::OpenedComponent(rec.file_name) != rec.file_name ||
+             !platform::IsWindowsName(rec.file_name))
+      // The engine would refuse it at install time; a package must not build.
+      throw PackError(At(rec.line) + "file name '" + rec.file_name +
+                      "' cannot be installed on Windows (a device name such as CON or aux.txt, "
+                      "one of <>:\"|?*, a control character, or a trailing dot or blank)");
 
     list.text += rec.source + "\r\n" + rec.record + "\r\n";
     list.records.push_back(std::move(rec));

@@ -215,13 +215,20 @@ std::optional<std::string> PathMap::Normalize(const std::string& path,
   char drive = UpperNameChar(full[0]);
   if (!roots_.count(drive)) return std::nullopt;
   std::vector<std::string> parts;
-  for (const std::string& part : SplitComponents(full.substr(2))) {
+  const std::vector<std::string> given = SplitComponents(full.substr(2));
+  for (size_t i = 0; i < given.size(); ++i) {
+    const std::string& part = given[i];
     if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();  // never above the root
       continue;
     }
-    parts.push_back(part);
+    // Windows' own rules: trailing dots and blanks go, and a name it would
+    // refuse (a device, a '|', a control character) addresses nothing. The
+    // last component may be a search pattern.
+    const std::string_view opened = OpenedComponent(part);
+    if (!IsWindowsName(opened, i + 1 == given.size())) return std::nullopt;
+    parts.emplace_back(opened);
   }
   std::string result(1, drive);
   result += ":\\";

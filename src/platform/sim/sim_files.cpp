@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -93,11 +95,20 @@ std::string SimFiles::HostPath(const std::string& path) const {
   return map_.ToHost(normalized).value_or("");
 }
 
+bool SimFiles::Writable(const std::string& path) const {
+  const std::string normalized = Normalize(path);
+  return !normalized.empty() && UpperNameChar(normalized[0]) != readOnlyDrive_;
+}
+
 std::string SimFiles::NativePath(const std::string& path) const {
   std::string host = HostPath(path);
   // The caller may make the file: its folder's names are read again.
+  // Nothing new is made on the media.
   struct stat st;
-  if (!host.empty() && lstat(host.c_str(), &st) != 0) map_.NoteMayChange(host);
+  if (!host.empty() && lstat(host.c_str(), &st) != 0) {
+    if (!Writable(path)) return "/nonexistent/read-only-media";
+    map_.NoteMayChange(host);
+  }
   // An address the sim cannot map must not fall back to a host path.
   return host.empty() ? std::string("/nonexistent/unmapped") : host;
 }
@@ -177,7 +188,7 @@ uint32_t SimFiles::GetAttributes(const std::string& path) const {
 bool SimFiles::SetAttributes(const std::string& path, uint32_t attributes) {
   std::string normalized = Normalize(path);
   const uint32_t current = GetAttributes(normalized);
-  if (current == kInvalidAttributes) return false;
+  if (current == kInvalidAttributes || !Writable(normalized)) return false;
   // FILE_ATTRIBUTE_NORMAL alone means "no attributes".
   StoreAttributes(normalized, attributes == kAttrNormal ? 0 : attributes,
                   (current & kAttrDirectory) != 0);
@@ -193,7 +204,7 @@ bool SimFiles::GetLastWriteTime(const std::string& path, FileTime* time) const {
 
 bool SimFiles::SetLastWriteTime(const std::string& path, FileTime time) {
   std::string host = HostPath(path);
-  if (host.empty()) return false;
+  if (host.empty() || !Writable(path)) return false;
   int64_t seconds = 0, nanoseconds = 0;
   FileTimeToUnix(time, &seconds, &nanoseconds);
   struct timespec times[2];
@@ -206,7 +217,7 @@ bool SimFiles::SetLastWriteTime(const std::string& path, FileTime time) {
 
 bool SimFiles::MakeDirectory(const std::string& path) {
   std::string normalized = Normalize(path);
-  if (normalized.empty()) return false;
+  if (normalized.empty() || !Writable(normalized)) return false;
   // The parent must exist, as CreateDirectory requires.
   if (!IsDirectory(ParentOf(normalized))) return false;
   std::string host = map_.ToHost(normalized).value_or("");
@@ -219,7 +230,7 @@ bool SimFiles::RemoveEmptyDirectory(const std::string& path) {
   std::string normalized = Normalize(path);
   uint32_t attributes = GetAttributes(normalized);
   if (attributes == kInvalidAttributes || !(attributes & kAttrDirectory)) return false;
-  if (normalized.size() <= 3) return false;  // a drive root stays
+  if (normalized.size() <= 3 || !Writable(normalized)) return false;  // a drive root stays
   if (rmdir(map_.ToHost(normalized)->c_str()) != 0) return false;
   ForgetAttributes(normalized, false);
   return true;
@@ -228,18 +239,66 @@ bool SimFiles::RemoveEmptyDirectory(const std::string& path) {
 bool SimFiles::RemoveFile(const std::string& path) {
   std::string normalized = Normalize(path);
   uint32_t attributes = GetAttributes(normalized);
-  if (attributes == kInvalidAttributes || (attributes & (kAttrDirectory | kAttrReadOnly)))
+  if (attributes == kInvalidAttributes || (attributes & (kAttrDirectory | kAttrReadOnly)) ||
+      !Writable(normalized))
     return false;
   if (unlink(map_.ToHost(normalized)->c_str()) != 0) return false;
   ForgetAttributes(normalized, false);
   return true;
 }
 
+bool SimFiles::CopyThroughTemp(const std::string& hostFrom, const std::string& hostTo,
+                               const struct stat& sourceStat) {
+  static std::atomic<unsigned> unjournaled{0};
+  const std::string temp = journal_ ? journal_->NewTempFor(hostTo)
+                                    : hostTo + ".qn" + std::to_string(getpid()) + "-u" +
+                                          std::to_string(++unjournaled) + ".tmp";
+  if (temp.empty()) return false;
+  const int in = open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       sourceStat.st_mode & 0777);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0)
+        ok = false;
+      else
+        done += put;
+    }
+    if (!ok) break;
+  }
+  close(in);
+  // The copy keeps the source's last-write time, as CopyFile does.
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = sourceStat.st_mtim;
+  if (ok) futimens(out, times);
+  if (close(out) != 0) ok = false;
+  if (ok && rename(temp.c_str(), hostTo.c_str()) == 0) return true;
+  unlink(temp.c_str());
+  return false;
+}
+
 bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfExists) {
   // Each path is looked up once: an installation copies thousands of files
   // and every lookup of a new name scans its folder for another case.
   std::string source = Normalize(from), target = Normalize(to);
-  if (source.empty() || target.empty()) return false;
+  if (source.empty() || target.empty() || !Writable(target)) return false;
   const std::string hostFrom = map_.ToHost(source).value_or("");
   const std::string hostTo = map_.ToHost(target).value_or("");
   struct stat sourceStat, targetStat, parentStat;
@@ -253,17 +312,8 @@ bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfE
   // The folder must exist, as CopyFile requires.
   const std::string hostParent = hostTo.substr(0, hostTo.find_last_of('/'));
   if (!HostStat(hostParent, &parentStat) || !S_ISDIR(parentStat.st_mode)) return false;
-  std::error_code ec;
-  std::filesystem::copy_file(hostFrom, hostTo, std::filesystem::copy_options::overwrite_existing,
-                             ec);
-  if (ec) return false;
+  if (!CopyThroughTemp(hostFrom, hostTo, sourceStat)) return false;
   if (!existed) map_.NoteCreated(hostTo);
-  // The copy keeps the source's last-write time, as CopyFile does.
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1] = sourceStat.st_mtim;
-  utimensat(AT_FDCWD, hostTo.c_str(), times, 0);
   StoreAttributes(target, (sourceAttributes & kStoredBits) | kAttrArchive, false);
   return true;
 }
@@ -271,7 +321,8 @@ bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfE
 bool SimFiles::Move(const std::string& from, const std::string& to) {
   std::string source = Normalize(from), target = Normalize(to);
   uint32_t sourceAttributes = GetAttributes(source);
-  if (sourceAttributes == kInvalidAttributes || GetAttributes(target) != kInvalidAttributes)
+  if (sourceAttributes == kInvalidAttributes || GetAttributes(target) != kInvalidAttributes ||
+      !Writable(source) || !Writable(target))
     return false;
   if (!IsDirectory(ParentOf(target))) return false;
   std::error_code ec;
@@ -287,7 +338,7 @@ bool SimFiles::Move(const std::string& from, const std::string& to) {
 
 bool SimFiles::RemoveTree(const std::string& path) {
   std::string normalized = Normalize(path);
-  if (normalized.size() <= 3 || !IsDirectory(normalized)) return false;
+  if (normalized.size() <= 3 || !IsDirectory(normalized) || !Writable(normalized)) return false;
   std::error_code ec;
   std::filesystem::remove_all(*map_.ToHost(normalized), ec);
   if (ec) return false;

@@ -10,6 +10,8 @@
 
 #include "platform/files.h"
 #include "platform/sim/path_map.h"
+#include "platform/sim/temp_journal.h"
+#include "platform/windows_text.h"
 
 namespace platform::sim {
 
@@ -19,6 +21,13 @@ class SimFiles : public Files {
 
   // Reads the attribute table; false with `error` set when it is damaged.
   bool LoadAttributes(std::string* error);
+  // The installation media is read as a CD is: nothing on that drive is
+  // made, changed or removed.
+  void SetReadOnlyDrive(char drive) { readOnlyDrive_ = UpperNameChar(drive); }
+  // Whether a (normalized or not) path may be written.
+  bool Writable(const std::string& path) const;
+  // Where copies note their temporary files; without one they are not noted.
+  void SetTempJournal(TempJournal* journal) { journal_ = journal; }
 
   std::string NativePath(const std::string& path) const override;
   uint32_t GetAttributes(const std::string& path) const override;
@@ -46,7 +55,14 @@ class SimFiles : public Files {
   void ForgetAttributes(const std::string& normalized, bool withChildren);
   void SaveAttributes();
 
+  // Copies the bytes to a temporary file beside `hostTo` and renames it
+  // into place, so a failed copy leaves the destination as it was.
+  bool CopyThroughTemp(const std::string& hostFrom, const std::string& hostTo,
+                       const struct stat& sourceStat);
+
   PathMap map_;
+  TempJournal* journal_ = nullptr;
+  char readOnlyDrive_ = 0;
   std::string tablePath_;
   std::string current_;
   mutable std::mutex mutex_;

@@ -1,6 +1,7 @@
 #include "platform/sim/sim_machine.h"
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/sim/atomic_file.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kConfigName = "machine.ini";
 constexpr const char* kRegistryName = "registry.reg";
+constexpr const char* kJournalName = "temp-files.journal";
+// Marks a scratch folder as one this program made for a new machine.
+constexpr const char* kCreatingMark = "quillon-machine-creating";
 
 bool FolderIsNewOrEmpty(const std::string& folder) {
   std::error_code ec;
@@ -37,6 +41,20 @@ PathMap MapDrives(const std::string& machineDir, const MachineConfig& config,
   return map;
 }
 
+// Temporary files a killed run left: the machine folder's own (only this
+// program writes there) and those the journal names. Each is reported.
+void RemoveLeftovers(const std::string& folder) {
+  std::vector<std::string> removed = TempJournal(folder + "/" + kJournalName).RemoveLeftovers();
+  for (const char* name : {kRegistryName, kConfigName, "attributes.txt"}) {
+    const std::string temp = folder + "/" + name + ".tmp";
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(temp, ec)) && fs::remove(temp, ec))
+      removed.push_back(temp);
+  }
+  for (const std::string& path : removed)
+    std::fprintf(stderr, "quillon-setup: removed %s, left by an interrupted run\n", path.c_str());
+}
+
 // The machine's trusted roots: a relative path is in the machine folder.
 std::string TrustedRootsPath(const std::string& machineDir, const std::string& named) {
   if (named.empty() || fs::path(named).is_absolute()) return named;
@@ -52,12 +70,26 @@ bool CreateMachine(const std::string& folder, const std::string& profileName, st
     return false;
   }
   std::error_code ec;
+  std::string why;
   fs::path target = fs::absolute(folder, ec);
   fs::path scratch = target;
   scratch += ".creating";
-  fs::remove_all(scratch, ec);
-  if (!fs::create_directories(scratch / "drives" / "c", ec)) {
-    *error = scratch.string() + ": cannot create folder: " + ec.message();
+  // A scratch folder left by a creation that was killed holds our mark and
+  // is ours to remove; anything else of that name is someone else's.
+  if (fs::exists(fs::symlink_status(scratch, ec))) {
+    const bool ours = fs::is_directory(fs::symlink_status(scratch, ec)) &&
+                      fs::is_regular_file(fs::symlink_status(scratch / kCreatingMark, ec));
+    if (ours) fs::remove_all(scratch, ec);
+    if (!ours || ec) {
+      *error = scratch.string() + ": in the way of the new machine and not made by quillon-setup";
+      return false;
+    }
+  }
+  if (!fs::create_directory(scratch, ec) ||
+      !WriteFileAtomically((scratch / kCreatingMark).string(), "", &why) ||
+      !fs::create_directories(scratch / "drives" / "c", ec)) {
+    *error = scratch.string() + ": cannot create folder: " + (ec ? ec.message() : why);
+    if (fs::is_regular_file(scratch / kCreatingMark, ec)) fs::remove_all(scratch, ec);
     return false;
   }
   PathMap map;
@@ -74,7 +106,6 @@ bool CreateMachine(const std::string& folder, const std::string& profileName, st
     value.data.push_back(0);
     store.SetValue(seed.root, seed.key, seed.name, value);
   }
-  std::string why;
   if (!WriteFileAtomically((scratch / kConfigName).string(), FormatMachineConfig(profile.config),
                            &why) ||
       !SaveRegistryFile(store, (scratch / kRegistryName).string(), &why)) {
@@ -89,6 +120,7 @@ bool CreateMachine(const std::string& folder, const std::string& profileName, st
     fs::remove_all(scratch, ec);
     return false;
   }
+  fs::remove(target / kCreatingMark, ec);
   return true;
 }
 
@@ -108,6 +140,9 @@ std::unique_ptr<SimMachine> SimMachine::Open(const MachineOptions& options, std:
     return nullptr;
 
   std::string folder = fs::absolute(options.machineDir).string();
+  MachineLock lock;
+  if (!lock.Take(folder, error)) return nullptr;
+  RemoveLeftovers(folder);
   std::string configPath = folder + "/" + kConfigName;
   std::string text;
   if (!ReadWholeFile(configPath, &text)) {
@@ -142,13 +177,23 @@ std::unique_ptr<SimMachine> SimMachine::Open(const MachineOptions& options, std:
     *error = why;
     return nullptr;
   }
-  return std::unique_ptr<SimMachine>(new SimMachine(folder, std::move(config), std::move(files),
-                                                    std::move(registry), options.monitor));
+  return std::unique_ptr<SimMachine>(new SimMachine(
+      folder, std::move(lock), std::move(config), std::move(files), std::move(registry),
+      options.monitor, !options.mediaDir.empty() && !options.writableMedia));
 }
 
-SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr<SimFiles> files,
-                       std::unique_ptr<SimRegistry> registry, bool monitor)
+SimMachine::~SimMachine() {
+  // Every temporary file of this run was renamed or removed: the journal
+  // is only needed after a kill.
+  std::remove(journal_->path().c_str());
+}
+
+SimMachine::SimMachine(std::string folder, MachineLock lock, MachineConfig config,
+                       std::unique_ptr<SimFiles> files, std::unique_ptr<SimRegistry> registry,
+                       bool monitor, bool mediaReadOnly)
     : folder_(std::move(folder)),
+      lock_(std::move(lock)),
+      journal_(std::make_unique<TempJournal>(folder_ + "/" + kJournalName)),
       files_(std::move(files)),
       registry_(std::move(registry)),
       system_(std::make_unique<SimSystem>(std::move(config))),
@@ -164,6 +209,12 @@ SimMachine::SimMachine(std::string folder, MachineConfig config, std::unique_ptr
                                       TrustedRootsPath(folder_, system_->config().trustedRoots))),
       platform_{*files_, *profile_, *registry_, *system_,  *process_,  *events_,
                 *ui_,    *shell_,   *services_, *widgets_, *backdrop_, *http_} {
+  files_->SetTempJournal(journal_.get());
+  if (mediaReadOnly) {
+    files_->SetReadOnlyDrive(system_->config().mediaDrive);
+    profile_->SetWriteGuard([this](const std::string& file) { return files_->Writable(file); });
+  }
+  profile_->SetTempJournal(journal_.get());
   ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
     process_->RecordCloseRequest(className);
   });

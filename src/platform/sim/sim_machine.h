@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/scripted_answers.h"
+#include "platform/sim/machine_lock.h"
 #include "platform/sim/sim_backdrop.h"
 #include "platform/sim/sim_events.h"
 #include "platform/sim/sim_files.h"
@@ -19,6 +20,7 @@
 #include "platform/sim/sim_system.h"
 #include "platform/sim/sim_ui.h"
 #include "platform/sim/sim_widgets.h"
+#include "platform/sim/temp_journal.h"
 
 namespace platform::sim {
 
@@ -27,6 +29,9 @@ struct MachineOptions {
   std::string mediaDir;    // host folder mounted as the media drive
   std::string profile = "xp";
   bool monitor = false;  // a monitor is attached: event lines go to events.log
+  // The media is read-only, as a CD is; a setup folder copied to a hard
+  // disk (tests of what setup does there) may be written.
+  bool writableMedia = false;
 };
 
 class SimMachine : public ScriptableMachine {
@@ -36,6 +41,7 @@ class SimMachine : public ScriptableMachine {
   // the file and the problem; nothing on disk is changed then.
   static std::unique_ptr<SimMachine> Open(const MachineOptions& options, std::string* error);
 
+  ~SimMachine() override;
   Platform& platform() { return platform_; }
   SimFiles& files() { return *files_; }
   SimUi& ui() { return *ui_; }
@@ -52,10 +58,13 @@ class SimMachine : public ScriptableMachine {
   std::string MediaRoot() const;
 
  private:
-  SimMachine(std::string folder, MachineConfig config, std::unique_ptr<SimFiles> files,
-             std::unique_ptr<SimRegistry> registry, bool monitor);
+  SimMachine(std::string folder, MachineLock lock, MachineConfig config,
+             std::unique_ptr<SimFiles> files, std::unique_ptr<SimRegistry> registry, bool monitor,
+             bool mediaReadOnly);
 
   std::string folder_;
+  MachineLock lock_;
+  std::unique_ptr<TempJournal> journal_;
   std::unique_ptr<SimFiles> files_;
   std::unique_ptr<SimRegistry> registry_;
   std::unique_ptr<SimSystem> system_;

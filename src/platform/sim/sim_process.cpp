@@ -71,6 +71,11 @@ bool SimProcess::RestartSystem() {
   return !restartRefused_;
 }
 
+void SimProcess::SayWhyEnding(const std::string& reason) {
+  std::fprintf(stderr, "quillon-setup: %s\n", reason.c_str());
+  std::fflush(stderr);
+}
+
 void SimProcess::TerminateSelf() {
   if (terminateHook_) terminateHook_();
   std::fflush(nullptr);

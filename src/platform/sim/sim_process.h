@@ -25,6 +25,8 @@ class SimProcess : public Process {
   // Recorded as "restart" in launched.log; the machine does not go down.
   bool RestartSystem() override;
   [[noreturn]] void TerminateSelf() override;
+  // On standard error, as the sim's own messages are.
+  void SayWhyEnding(const std::string& reason) override;
   bool CanLoadLibrary(const std::string& name) override;
   // Tests end the run by other means (an exception) instead of the process.
   void SetTerminateHook(std::function<void()> hook) { terminateHook_ = std::move(hook); }

@@ -34,12 +34,14 @@ Load ReadFile(const fs::path& path, std::string* bytes) {
 
 // A read-only file is refused as the system refuses it; otherwise the new
 // content replaces the file whole, so that a reader never sees half of it.
-bool ReplaceFile(const fs::path& path, const std::string& bytes) {
+bool ReplaceFile(const fs::path& path, const std::string& bytes, TempJournal* journal) {
   std::error_code ec;
   fs::file_status old = fs::status(path, ec);
   if (fs::exists(old) && (old.permissions() & fs::perms::owner_write) == fs::perms::none) {
     return false;
   }
+  // The temporary file is noted first, so a kill cannot leave it unknown.
+  if (journal && !journal->Note(path.string() + ".tmp")) return false;
   return WriteFileAtomically(path.string(), bytes, nullptr);
 }
 
@@ -71,7 +73,7 @@ std::shared_ptr<const IniDocument> SimProfile::Parse(const std::string& path, st
 
 bool SimProfile::WriteString(const char* section, const char* key, const char* value,
                              const std::string& file) {
-  if (!section) return false;
+  if (!section || (writable_ && !writable_(file))) return false;
   fs::path path = files_.NativePath(file);
   std::string bytes;
   Load load = ReadFile(path, &bytes);
@@ -79,7 +81,7 @@ bool SimProfile::WriteString(const char* section, const char* key, const char* v
   IniDocument doc = load == Load::kRead ? IniDocument::FromBytes(bytes) : IniDocument();
   // Nothing changed: the file is left as it is, and not created.
   if (!ApplyWrite(doc, section, key, value)) return true;
-  return ReplaceFile(path, doc.ToBytes());
+  return ReplaceFile(path, doc.ToBytes(), journal_);
 }
 
 }  // namespace platform::sim

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_registry.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/sim/registry_text.h"
@@ -22,6 +23,10 @@ long SimRegistry::WriteThrough(Change change) {
   if (status != kRegOk) return status;
   std::string error;
   if (!SaveRegistryFile(next, path_, &error, fault_)) {
+    // The caller may ignore the status, as installers often do; the run
+    // still says that a change was lost.
+    std::fprintf(stderr, "quillon-setup: registry change lost: %s\n", error.c_str());
+    std::fflush(stderr);
     lastError_ = std::move(error);
     return kRegIoFailed;
   }
