@@ -27,6 +27,9 @@ struct ActionContext {
   // The retry question of a failed action: returns 1 retry, 2 ignore, 3
   // abort, as the setup-error dialog answers.
   std::function<int(const std::string& message)> askRetryIgnoreAbort;
+  // Whether the last installation of this product logged the file as its
+  // own: a reinstall that leaves it in place still owns it.
+  std::function<bool(const std::string& path)> installedBefore;
 
   std::string Expand(const std::string& text) const { return expander.ExpandMacros(text); }
   std::string Read(const std::string& section, const std::string& key, uint32_t size = 255) const {

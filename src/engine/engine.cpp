@@ -16,8 +16,10 @@
 #include "engine/script_number.h"
 #include "engine/service_install.h"
 #include "engine/shortcuts.h"
+#include "engine/uninstall_log_reader.h"
 #include "engine/uninstall_registration.h"
 #include "engine/web_file.h"
+#include "platform/windows_text.h"
 
 namespace engine {
 
@@ -160,6 +162,20 @@ void CQNEngine::RollBackKilledRun() {
   if (report.failed > 0) Event("the earlier installation could not be rolled back completely");
 }
 
+void CQNEngine::RememberFilesOfLastInstall() {
+  filesOfLastInstall_.clear();
+  if (!platform_.files.Exists(uninstallLogPath_)) return;
+  UninstallLogContents last;
+  std::string error;
+  if (!ReadUninstallLog(platform_.files, uninstallLogPath_, &last, &error)) {
+    Event("the last installation's log cannot be read: " + error);
+    return;
+  }
+  for (const UninstallEntry& entry : last.entries)
+    if (entry.kind == UninstallKind::kFile)
+      filesOfLastInstall_.insert(platform::FoldName(entry.value));
+}
+
 void CQNEngine::MarkRunStarted() {
   platform::Files& files = platform_.files;
   CreateFolderPath(files, uninstallFolder_);
@@ -181,6 +197,7 @@ void CQNEngine::PreparePaths() {
   // before this run starts a fresh log over it.
   if (state_.previewMode != kSet) {
     RollBackKilledRun();
+    RememberFilesOfLastInstall();
     uninstallLog_->Reset();
     MarkRunStarted();
   } else {
@@ -246,12 +263,16 @@ ActionContext CQNEngine::MakeContext() {
                         sourceFolder_,
                         osName_,
                         {},
+                        {},
                         {}};
   const FeatureLookup* features = state_.features;
   context.featureSelected = [features](const std::string& name) {
     return features == nullptr || FeatureSelected(*features, name);
   };
   context.askRetryIgnoreAbort = [this](const std::string& message) { return AskError(message, 1); };
+  context.installedBefore = [this](const std::string& path) {
+    return filesOfLastInstall_.count(platform::FoldName(path)) != 0;
+  };
   return context;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "archive/compress_media.h"
 #include "archive/extract_progress.h"
@@ -145,6 +146,7 @@ class CQNEngine : public platform::TimerOwner {
   // next setup of the product when this run is killed.
   std::string RunMarkerPath() const;
   void RollBackKilledRun();
+  void RememberFilesOfLastInstall();
   void MarkRunStarted();
   bool rollbackIncomplete_ = false;
   // The copy phase's file positions: handed over without waiting.
@@ -166,6 +168,8 @@ class CQNEngine : public platform::TimerOwner {
   std::string uninstallLogPath_;
   std::string uninstallFolder_;
   std::unique_ptr<UninstallLog> uninstallLog_;
+  // FILE lines of the log this run replaces, folded as names compare.
+  std::unordered_set<std::string> filesOfLastInstall_;
   FileList fileList_;
   std::atomic<int32_t> skipToEnd_;
   std::atomic<bool> workerDone_{false};

@@ -214,7 +214,11 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
     }
 
     if (destination.empty()) continue;
-    if (written && !(options & kOptPermanent)) context.uninstall.LogUninstall("FILE", destination);
+    // A file kept from the last installation of this product is still ours.
+    const bool keptOurs = !written && (options & kOptKeepExisting) && context.installedBefore &&
+                          context.installedBefore(destination) && files.Exists(destination);
+    if ((written || keptOurs) && !(options & kOptPermanent))
+      context.uninstall.LogUninstall("FILE", destination);
     if (options & kOptSelfRegister)
       context.platform.process.Start("regsvr32.exe /s \"" + destination + "\"", "",
                                      platform::kShowNormal);

@@ -31,7 +31,9 @@ std::string IniFileTable::Register(ActionContext& ctx, const std::string& treePa
   std::string path = ctx.Expand(folder + "\\" + name);
   const bool existed = ctx.platform.files.Exists(path);
   files_.push_back({name, path, existed});
-  if (!existed) ctx.uninstall.LogUninstall("FILE", path);
+  // A file the last installation of this product made is still ours.
+  if (!existed || (ctx.installedBefore && ctx.installedBefore(path)))
+    ctx.uninstall.LogUninstall("FILE", path);
   return path;
 }
 

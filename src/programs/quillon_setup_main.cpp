@@ -30,12 +30,14 @@ namespace {
 // Asked for, the usage goes to standard output and is no error.
 int Usage(std::FILE* out = stderr) {
   std::fprintf(out,
-               "usage: quillon-setup --machine DIR --media DIR [--profile NAME] [--monitor]\n"
+               "usage: quillon-setup --machine DIR --media DIR [--writable-media] [--profile NAME] [--monitor]\n"
                "                     [--autopilot FILE] [--dump-pages DIR]\n"
                "       quillon-setup --machine DIR [--profile NAME] --exec \"COMMAND LINE\"\n"
                "  --machine DIR     the simulated machine; created from the profile when new\n"
                "  --media DIR       the package media (setup.nsx, data.nsx, ...), mounted as a\n"
-               "                    drive of its own and made the current directory\n"
+               "                    drive of its own and made the current directory; read-only,\n"
+               "                    as a disc is\n"
+               "  --writable-media  the media is a folder on a hard disk: setup may write there\n"
                "  --profile NAME    one of:");
   for (const auto& name : platform::sim::MachineProfileNames())
     std::fprintf(out, " %s", name.c_str());
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
       options.profile = argv[++i];
     else if (arg == "--monitor")
       options.monitor = true;
+    else if (arg == "--writable-media")
+      options.writableMedia = true;
     else if (arg == "--autopilot" && hasValue)
       autopilotFile = argv[++i];
     else if (arg == "--dump-pages" && hasValue)

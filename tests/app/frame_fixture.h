@@ -111,7 +111,7 @@ class FrameTest : public ::testing::Test {
   CMainFrame& Start(const std::string& script, const std::function<void()>& beforeStart = {}) {
     AddScript("setup.nsx", appInfo + script);
     AddScript("data.nsx", "");
-    machine = testsupport::OpenMachineIn(root, "xp", monitor);
+    machine = testsupport::OpenMachineIn(root, "xp", monitor, writableMedia);
     if (!machine) throw std::runtime_error("no machine");
     testsupport::ThrowOnTerminate(*machine);
     testsupport::RecordPrompts(*machine, prompts, boxAnswer);
@@ -164,6 +164,7 @@ class FrameTest : public ::testing::Test {
   fs::path root;
   // The machine writes its event log to events.log.
   bool monitor = false;
+  bool writableMedia = false;  // a setup folder on a hard disk rather than a disc
   std::unique_ptr<platform::sim::SimMachine> machine;
   std::unique_ptr<CQuillonSetupApp> application;
   std::vector<std::string> prompts, dialogs;

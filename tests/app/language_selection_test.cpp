@@ -144,6 +144,10 @@ std::string CaptionKey(size_t i) {
 
 class LanguageSelectionTest : public FrameTest {
  protected:
+  // The captions are written into the layouts: a setup folder on a hard
+  // disk (from a disc they stay as they are).
+  LanguageSelectionTest() { writableMedia = true; }
+
   // Every standard layout: five controls the table does not know, then
   // those it knows, so that the table's controls sit at 5 and later (caption
   // keys 3005,1 ... 3009,1, then 3010,1 ...).

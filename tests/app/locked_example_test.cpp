@@ -46,9 +46,11 @@ class LockedExampleTest : public ::testing::Test {
     return Run(std::string(QN_PACK_BIN) + " build " + Quote(from) + " " + Quote(root / "media") +
                " " + options + " >" + Quote(root / "pack.out") + " 2>&1");
   }
-  int Install(const fs::path& autopilot) {
+  // `options`: "--writable-media" for a setup folder on a hard disk, where
+  // the language's captions can be written into the layouts.
+  int Install(const fs::path& autopilot, const std::string& options = "") {
     return Run(std::string(QN_SETUP_BIN) + " --machine " + Quote(root / "machine") + " --media " +
-               Quote(root / "media") + " --monitor --autopilot " + Quote(autopilot) +
+               Quote(root / "media") + " " + options + " --monitor --autopilot " + Quote(autopilot) +
                " --dump-pages " + Quote(root / "dumps") + " >" + Quote(root / "out") + " 2>" +
                Quote(root / "err"));
   }
@@ -96,7 +98,7 @@ TEST_F(LockedExampleTest, WithoutTheLockTheLanguagePageSwitchesTheWizardToGerman
   testsupport::WriteFile(root / "walk.txt",
                          "wait askuser.lcd\nchoose IDC_LANGUAGE German\nclick IDC_SETLANGUAGE\n"
                          "wait welcome.lcd\ndump\nclick IDCANCEL\n");
-  Install(root / "walk.txt");
+  Install(root / "walk.txt", "--writable-media");
   const std::string welcome = ReadFile(root / "dumps" / "02-welcome.txt");
   // "Willkommen beim Installations-Assistenten für Tallyo Notes" in the
   // system code page.

@@ -11,6 +11,7 @@
 #include "cab_reader_session.h"
 #include "member_path.h"
 #include "memory_files.h"
+#include "support/scratch_folder.h"
 
 namespace archive_test {
 namespace {
@@ -52,7 +53,7 @@ TEST(SafeMemberPath, InvalidUtf8BecomesOneReplacementEach) {
 }
 
 TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
-  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::path root = testsupport::MakeScratchFolder();
   fs::create_directories(root / "out");
   Bytes content = Pattern(600, 41);
   BuiltCabinet cab = StoredCabinet(content, {100, 200, 300});
@@ -97,7 +98,7 @@ TEST(CabExtractSession, WritesInsideTheFolderWithTimeAndReadOnly) {
 // Links already in the output folder lead nowhere: a link where a file
 // goes is replaced, a link where a folder goes fails that member.
 TEST(CabExtractSession, ExistingLinksInTheOutputAreNotFollowed) {
-  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::path root = testsupport::MakeScratchFolder();
   fs::create_directories(root / "out");
   fs::create_directories(root / "outside");
   WriteText(root / "outside" / "victim.txt", "keep");
@@ -128,7 +129,7 @@ TEST(CabExtractSession, ExistingLinksInTheOutputAreNotFollowed) {
 // The set's cabinets name their parts in lower case; on disk they are in
 // upper case, as a set copied from a CD often is.
 TEST(CabExtractSession, NextCabinetIsFoundInAnotherCase) {
-  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::path root = testsupport::MakeScratchFolder();
   fs::create_directories(root / "out");
   const fs::path data = fs::path(QN_TEST_DATA) / "cabinets";
   fs::copy_file(data / "cabd_multi_basic_pt1.cab", root / "cabd_multi_basic_pt1.cab");
@@ -146,7 +147,7 @@ TEST(CabExtractSession, NextCabinetIsFoundInAnotherCase) {
 
 // Names flagged as UTF-8 are written valid, each bad sequence as U+FFFD.
 TEST(CabExtractSession, InvalidUtf8NamesAreWrittenWithReplacements) {
-  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::path root = testsupport::MakeScratchFolder();
   fs::create_directories(root / "out");
   BuiltCabinet cab = StoredCabinet(Pattern(10, 44), {5, 5});
   cab.files[0].name = "bad\xFF.txt";
@@ -164,7 +165,7 @@ TEST(CabExtractSession, InvalidUtf8NamesAreWrittenWithReplacements) {
 }
 
 TEST(CabExtractSession, TestModeWritesNothingAndReportsTheReadersError) {
-  fs::path root = fs::temp_directory_path() / ("qn_cab_tool_" + std::to_string(std::rand()));
+  fs::path root = testsupport::MakeScratchFolder();
   fs::create_directories(root);
   BuiltCabinet cab = StoredCabinet(Pattern(100, 42), {100});
   cab.folders[0].blocks[0].checksum_xor = 1;

@@ -60,9 +60,14 @@ class ActionFixture {
     p.files.MakeDirectory("C:\\qnrun\\src");
     p.files.MakeDirectory("C:\\Program Files\\Tallyo Notes");
     ctx_ = std::make_unique<engine::ActionContext>(
-        engine::ActionContext{p, *expander_, folders_, recorder_,
+        engine::ActionContext{p,
+                              *expander_,
+                              folders_,
+                              recorder_,
                               [this](const std::string& line) { logLines.push_back(line); },
-                              kScript, kSource, engine::OsNameFor(p.system.Version()),
+                              kScript,
+                              kSource,
+                              engine::OsNameFor(p.system.Version()),
                               [this](const std::string& f) { return deselected.count(f) == 0; },
                               [this](const std::string& message) {
                                 questions.push_back(message);
@@ -70,7 +75,8 @@ class ActionFixture {
                                 int a = answers.front();
                                 answers.pop_front();
                                 return a;
-                              }});
+                              },
+                              {}});
   }
   bool ok() const { return scratch_.ok(); }
   engine::ActionContext& ctx() { return *ctx_; }

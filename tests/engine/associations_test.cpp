@@ -63,7 +63,8 @@ TEST(Associations, RemovalRecordsComeBeforeTheKeysExist) {
                                 ctx.sourceFolder,
                                 ctx.osName,
                                 ctx.featureSelected,
-                                ctx.askRetryIgnoreAbort};
+                                ctx.askRetryIgnoreAbort,
+                                ctx.installedBefore};
   engine::WriteAssociations(watched);
   ASSERT_GE(watch.keyExisted.size(), 2u);
   EXPECT_FALSE(watch.keyExisted[0]);  // the class key

@@ -170,10 +170,17 @@ TEST(Shortcuts, ShellFolderInAnotherCaseIsNotLogged) {
   ASSERT_TRUE(f.platform().files.MakeDirectory("C:\\Dokumente und Einstellungen\\J\xfcrgen"));
   ASSERT_TRUE(f.platform().files.MakeDirectory(folders.desktop));
   const engine::ActionContext& base = f.ctx();
-  engine::ActionContext ctx{base.platform,           base.expander, folders,
-                            base.uninstall,          base.log,      base.scriptFile,
-                            base.sourceFolder,       base.osName,   base.featureSelected,
-                            base.askRetryIgnoreAbort};
+  engine::ActionContext ctx{base.platform,
+                            base.expander,
+                            folders,
+                            base.uninstall,
+                            base.log,
+                            base.scriptFile,
+                            base.sourceFolder,
+                            base.osName,
+                            base.featureSelected,
+                            base.askRetryIgnoreAbort,
+                            base.installedBefore};
 
   engine::CreateProgramFolder(ctx, "c:\\dokumente und einstellungen\\J\xdcRGEN\\DESKTOP\\");
   EXPECT_TRUE(f.records().empty());
