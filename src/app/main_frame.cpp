@@ -101,6 +101,7 @@ int CMainFrame::StartSetup() {
   LogEvent("6");
   sequence_.LoadPageSequence();
   LogEvent("a7");
+  fileActions_.LoadFileActions();
   LogEvent("a8");
   run_.features.LoadFeatures(platform_.profile, script, run_.Logger());
   run_.features.LoadMinimalFeatures(platform_.profile, script, run_.Logger());
@@ -160,9 +161,10 @@ void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
 }
 
 void CMainFrame::RunStartPage() {
-  // Entering the start page runs its conditions (there are no file actions
-  // in this build).
+  // Entering the start page runs what is bound to it.
   SetupState& state = run_.state;
+  RunPageFileActions("start.lcd");
+  if (state.closing == kSet) return;  // a library cancelled: only Finish is left
   RunPageConditions("start.lcd");
   if (state.diskImageMedia == kSet) return;  // support files are read from the media
   LogEvent("START INSTALL NOW");

@@ -47,7 +47,9 @@ CQNEngine::CQNEngine(platform::Platform& platform, EngineRunState state, EngineP
   actions_.associations = [](ActionContext& c) { WriteAssociations(c); };
   actions_.environment = [](ActionContext& c) { WriteEnvironment(c); };
   actions_.services = [this](ActionContext& c) {
-    CreateServices(c, [this](const std::string& text) { SetStatus(text); });
+    // Abort on a refused service ends the installation like an aborted
+    // copy: the product is not registered as installed.
+    if (!CreateServices(c, [this](const std::string& text) { SetStatus(text); })) Abort();
   };
 }
 
@@ -292,6 +294,7 @@ void CQNEngine::Iniciar() {
     if (actions_.environment) actions_.environment(context);
   }
   if (actions_.services) actions_.services(context);
+  if (skipToEnd_.load() == kSet) return;
 
   SetStatus("Finishing settings...");
   if (!preview) RegisterUninstall(context, registro_, paths);

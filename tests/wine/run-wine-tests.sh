@@ -345,5 +345,9 @@ check sysinfo_probes sysinfo_probes
 # Downloads through WinINet from a test server on port 80 (web-checks.sh).
 . "$src/tests/wine/web-checks.sh"
 
+# File actions: a real library called and a helper program waited for
+# (file-action-checks.sh).
+. "$src/tests/wine/file-action-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
