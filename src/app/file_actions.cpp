@@ -51,17 +51,20 @@ void FileActions::LoadFileActions() {
 }
 
 void FileActions::RunFileActionsFor(const std::string& pageFile) {
+  const bool closing = run_.state.closing == kSet;
   for (size_t i = 0; i < actions_.size(); ++i) {
     if (actions_[i].page != pageFile || actions_[i].done) continue;
     RunFileAction(i);
-    if (run_.state.closing == kSet) break;  // a library cancelled the setup
+    // A library cancelled the setup: nothing more of this moment runs.
+    if (!closing && run_.state.closing == kSet) break;
   }
 }
 
 void FileActions::RunAllFileActions() {
+  const bool closing = run_.state.closing == kSet;
   for (size_t i = 0; i < actions_.size(); ++i) {
     RunFileAction(i);
-    if (run_.state.closing == kSet) break;
+    if (!closing && run_.state.closing == kSet) break;
   }
 }
 

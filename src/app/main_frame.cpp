@@ -16,6 +16,7 @@
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
 #include "engine/harbor_meeting.h"
+#include "pages/error_setup.h"
 
 namespace app {
 
@@ -301,7 +302,7 @@ void CMainFrame::CancelSetup() {
 }
 
 void CMainFrame::ShowMessage(const std::string& text) {
-  platform_.ui.ShowMessageBox(text, "", platform::kMbOk | platform::kMbIconInformation);
+  pages::CMsg(platform_, text).DoModal();
 }
 
 void CMainFrame::TerminateSelf() {
