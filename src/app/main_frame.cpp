@@ -16,6 +16,7 @@
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
 #include "engine/harbor_meeting.h"
+#include "engine/script_number.h"
 #include "pages/error_setup.h"
 
 namespace app {
@@ -111,6 +112,13 @@ int CMainFrame::StartSetup() {
   LogEvent("a10");
   background_.PrepareBackground(state, [this](const std::string& t) { return ExpandMacros(t); });
   LogEvent("a11");
+  if (engine::ScriptInt(run_.ReadScript("BILLBOARDSQN", "TOTAL")) > 0) {
+    pages::BillboardSettings settings{state.scriptFile, state.runFolder,
+                                      run_.folders.currentDirectory};
+    billboard_ = std::make_unique<pages::CBillboard>(
+        platform_, settings, [this](const std::string& text) { LogEvent(text); });
+    billboard_->Start();
+  }
   LogEvent("a12");
   LogEvent("13");
   if (!engine::IsHarborMeeting(run_.folders.productName) &&
