@@ -349,5 +349,8 @@ check sysinfo_probes sysinfo_probes
 # (file-action-checks.sh).
 . "$src/tests/wine/file-action-checks.sh"
 
+# Billboards on real windows, from screenshots (billboard-checks.sh).
+. "$src/tests/wine/billboard-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
