@@ -103,8 +103,8 @@ void Finishing::Finish() {
       p.files.Exists(run_.folders.tempFolder + "firstrun.ini"))
     p.shell.Execute("", run_.folders.installDir + "HarborPlugin.exe", "", "",
                     platform::kSwShowDefault);
-  // File actions bound to Finish are not part of this build; the
-  // conditions bound to it are.
+  wizard_.RunFileActionsBoundTo(kFinishButtonPage);
+  if (s.hiddenRun == kHiddenRunStarted) wizard_.RunAllFileActions();
   wizard_.RunConditionsBoundTo(kFinishButtonPage);
 
   // The script itself went with the run folder after the installation;
@@ -123,8 +123,10 @@ void Finishing::Finish() {
   if (s.skipToEnd != kSet && s.product.restartRequired == kSet) AskForRestart();
 
   run_.LogEvent("z1");
-  if (s.finishActionsPending == kSet) {
+  // Every action has had its turn now: the files kept for them go too.
+  if (s.finishActionsPending == kSet || s.keepTemporaryFiles == kSet) {
     s.finishActionsPending = kClear;
+    s.keepTemporaryFiles = kClear;
     RemoveRunFolder();
   }
   run_.LogEvent("z2");

@@ -1,5 +1,6 @@
 #include "app/installation_run.h"
 
+#include "app/error_question.h"
 #include "engine/harbor_meeting.h"
 
 namespace app {
@@ -17,6 +18,7 @@ engine::EngineRunState MakeEngineRunState(const RunContext& run) {
   engineState.diskImageMedia = s.diskImageMedia;
   engineState.payload = run.PayloadMedia();
   engineState.skipToEnd = s.skipToEnd;
+  engineState.keepTemporaryFiles = s.keepTemporaryFiles;
   engineState.features = &run.features;
   if (run.MinimalChosen()) {
     const FeatureTable* features = &run.features;
@@ -39,6 +41,7 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
   {
     engine::CQNEngine engine(run.platform, MakeEngineRunState(run), page,
                              [&run](const std::string& text) { run.LogEvent(text); });
+    engine.SetErrorQuestion(MakeErrorQuestion(run));
     // The engine's own actions stay unless the caller replaces them.
     if (actions.shortcuts || actions.iniEntries || actions.associations || actions.environment ||
         actions.services)

@@ -18,6 +18,8 @@
 #include "engine/condition_reader.h"
 #include "engine/conditions.h"
 #include "engine/harbor_meeting.h"
+#include "engine/script_number.h"
+#include "pages/error_setup.h"
 
 namespace app {
 
@@ -184,6 +186,7 @@ int CMainFrame::StartSetup() {
   LogEvent("6");
   sequence_.LoadPageSequence();
   LogEvent("a7");
+  fileActions_.LoadFileActions();
   LogEvent("a8");
   run_.features.LoadFeatures(platform_.profile, script, run_.Logger());
   run_.features.LoadMinimalFeatures(platform_.profile, script, run_.Logger());
@@ -192,6 +195,13 @@ int CMainFrame::StartSetup() {
   LogEvent("a10");
   background_.PrepareBackground(state, [this](const std::string& t) { return ExpandMacros(t); });
   LogEvent("a11");
+  if (engine::ScriptInt(run_.ReadScript("BILLBOARDSQN", "TOTAL")) > 0) {
+    pages::BillboardSettings settings{state.scriptFile, state.runFolder,
+                                      run_.folders.currentDirectory};
+    billboard_ = std::make_unique<pages::CBillboard>(
+        platform_, settings, [this](const std::string& text) { LogEvent(text); });
+    billboard_->Start();
+  }
   LogEvent("a12");
   ResolveVariables(run_);
   LogEvent("13");
@@ -244,9 +254,10 @@ void CMainFrame::OnPageAction(int, int, int clickCode, const std::string& name,
 }
 
 void CMainFrame::RunStartPage() {
-  // Entering the start page runs its conditions (there are no file actions
-  // in this build).
+  // Entering the start page runs what is bound to it.
   SetupState& state = run_.state;
+  RunPageFileActions("start.lcd");
+  if (state.closing == kSet) return;  // a library cancelled: only Finish is left
   RunPageConditions("start.lcd");
   if (state.diskImageMedia == kSet) return;  // support files are read from the media
   LogEvent("START INSTALL NOW");
@@ -388,7 +399,7 @@ void CMainFrame::CancelSetup() {
 }
 
 void CMainFrame::ShowMessage(const std::string& text) {
-  platform_.ui.ShowMessageBox(text, "", platform::kMbOk | platform::kMbIconInformation);
+  pages::CMsg(platform_, text).DoModal();
 }
 
 void CMainFrame::EndWithReason(const std::string& reason) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/background.h"
+#include "app/file_actions.h"
 #include "app/finishing.h"
 #include "app/frame_page_host.h"
 #include "app/page_sequence.h"
@@ -20,6 +21,7 @@
 #include "container/rijndael_file.h"
 #include "engine/condition_api.h"
 #include "engine/conditions.h"
+#include "pages/billboard.h"
 #include "pages/image_window.h"
 #include "pages/page_driver.h"
 #include "pages/splash.h"
@@ -71,6 +73,11 @@ class CMainFrame : public platform::TimerOwner,
   void ShowMergeModulesPage() override;
   void RunFinishing() override;
   void RunConditionsBoundTo(const std::string& name) override { RunPageConditions(name); }
+  void RunFileActionsBoundTo(const std::string& name) override {
+    fileActions_.RunFileActionsFor(name);
+  }
+  void RunAllFileActions() override { fileActions_.RunAllFileActions(); }
+  const FileActions& fileActions() const { return fileActions_; }
   void EndRunSoon() override;
   void AbortToComplete() { sequence_.AbortToComplete(); }
   PageSequence& sequence() { return sequence_; }
@@ -110,6 +117,8 @@ class CMainFrame : public platform::TimerOwner,
   const CBackground& background() const { return background_; }
   // The start-up splash while it lasts; null when the script shows none.
   pages::CSplash* splash() const { return splash_.get(); }
+  // The billboard show once started; null when the script has none.
+  pages::CBillboard* billboard() const { return billboard_.get(); }
   Finishing& finishing() { return finisher_; }
 
   static constexpr uint32_t kTimerAfterStartPage = 1;
@@ -131,6 +140,9 @@ class CMainFrame : public platform::TimerOwner,
   void OpenPage(const std::string& layoutName, int index, int count, bool shown) override;
   void CloseCurrentPage() override;
   void RunPageConditions(const std::string& layoutName) override;
+  void RunPageFileActions(const std::string& layoutName) override {
+    fileActions_.RunFileActionsFor(layoutName);
+  }
   // A start check failed: the run ends when the message loop next looks.
   int EndRunAtStart();
   // Opens the splash when SPLASH asks for a picture or a sound.
@@ -159,7 +171,10 @@ class CMainFrame : public platform::TimerOwner,
   // Conditions whose actions ran once already, by table position.
   std::bitset<engine::ConditionTable::kMaxRecords> conditionFired_;
   PageSequence sequence_{run_, *this};
+  // A library's result 1 cancels as a condition's "CancelInstall();".
+  FileActions fileActions_{run_, [this] { CancelSetup(); }};
   std::unique_ptr<pages::CSplash> splash_;
+  std::unique_ptr<pages::CBillboard> billboard_;
   CBackground background_{platform_};
   std::unique_ptr<pages::CImageWindow> page_;
   pages::CImageWindow* currentPage_ = nullptr;

@@ -83,8 +83,9 @@ void PageSequence::AbortToComplete() {
 void PageSequence::RunPageEntryActions() {
   const std::string page =
       state_.currentPageIndex == -1 ? std::string(kStartPage) : PageAt(state_.currentPageIndex);
-  // File actions bound to pages are not part of this build: only the
-  // conditions run.
+  host_.RunPageFileActions(page);
+  // A library that cancelled took the run to the completion page.
+  if (state_.closing == kSet) return;
   host_.RunPageConditions(page);
 }
 

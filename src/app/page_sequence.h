@@ -29,6 +29,8 @@ class PageSequenceHost {
   virtual void CloseCurrentPage() = 0;
   // The conditions bound to a page, when it is entered.
   virtual void RunPageConditions(const std::string& layoutName) = 0;
+  // The file actions bound to a page, when it is entered.
+  virtual void RunPageFileActions(const std::string& layoutName) = 0;
   virtual void RunFinishing() = 0;
 };
 

@@ -70,6 +70,7 @@ struct SetupState {
   int32_t noProgramFilesFolder = kClear;
   int32_t setupTypeChoice = -1;
   int32_t finishActionsPending = kClear;  // file actions bound to Finish keep the run folder
+  int32_t keepTemporaryFiles = kClear;    // file actions may use the unpacked files
   int32_t launchProgramChosen = kClear;
   int32_t showReadmeChosen = kClear;
   int32_t fileActionCount = 0;

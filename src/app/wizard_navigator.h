@@ -22,6 +22,10 @@ class WizardNavigator {
   // The conditions bound to a page or moment of the run that have not
   // fired yet, with their actions.
   virtual void RunConditionsBoundTo(const std::string& name) = 0;
+  // The file actions bound to a page or moment that are still to run, or
+  // every one of them.
+  virtual void RunFileActionsBoundTo(const std::string& name) = 0;
+  virtual void RunAllFileActions() = 0;
   // The frame closes itself a moment later (timer 4).
   virtual void EndRunSoon() = 0;
 };

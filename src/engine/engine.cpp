@@ -50,7 +50,9 @@ CQNEngine::CQNEngine(platform::Platform& platform, EngineRunState state, EngineP
   actions_.associations = [](ActionContext& c) { WriteAssociations(c); };
   actions_.environment = [](ActionContext& c) { WriteEnvironment(c); };
   actions_.services = [this](ActionContext& c) {
-    if (CreateServices(c, [this](const std::string& text) { SetStatus(text); }) == 0) Abort();
+    // Abort on a refused service ends the installation like an aborted
+    // copy: the product is not registered as installed.
+    if (!CreateServices(c, [this](const std::string& text) { SetStatus(text); })) Abort();
   };
 }
 

@@ -11,12 +11,12 @@ platform::DialogSpec CErrorSetup::Build() const {
   layout.text = message_;
   layout.cancelId = platform::kIdCancel;
   if (messageOnly_ == 255) {
-    layout.buttons = {{platform::kIdCancel, "Cancel", platform::kIdCancel}};
+    layout.buttons = {{platform::kIdCancel, labels_.cancel, platform::kIdCancel}};
     layout.defaultId = platform::kIdCancel;
   } else {
-    layout.buttons = {{kRetryButton, "Retry", platform::kIdRetry},
-                      {kIgnoreButton, "Ignore", platform::kIdIgnore},
-                      {platform::kIdCancel, "Cancel", platform::kIdCancel}};
+    layout.buttons = {{kRetryButton, labels_.retry, platform::kIdRetry},
+                      {kIgnoreButton, labels_.ignore, platform::kIdIgnore},
+                      {platform::kIdCancel, labels_.cancel, platform::kIdCancel}};
     layout.defaultId = kRetryButton;
   }
   return layout;

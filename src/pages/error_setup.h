@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pages/error_box_labels.h"
 #include "platform/platform.h"
 
 namespace pages {
@@ -16,8 +17,12 @@ class CErrorSetup {
   static constexpr int kRetryButton = 1001;
   static constexpr int kIgnoreButton = 1002;
 
-  CErrorSetup(platform::Platform& platform, std::string message, int messageOnly = 0)
-      : platform_(platform), message_(std::move(message)), messageOnly_(messageOnly) {}
+  CErrorSetup(platform::Platform& platform, std::string message, int messageOnly = 0,
+              ErrorBoxLabels labels = {})
+      : platform_(platform),
+        message_(std::move(message)),
+        messageOnly_(messageOnly),
+        labels_(std::move(labels)) {}
 
   // Runs the box; kIdOk after Retry or Ignore, kIdCancel after Cancel.
   int DoModal();
@@ -29,6 +34,7 @@ class CErrorSetup {
   platform::Platform& platform_;
   std::string message_;
   int messageOnly_;
+  ErrorBoxLabels labels_;
   int result_ = 0;
 };
 

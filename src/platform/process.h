@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -39,6 +40,17 @@ class Process {
 
   // Whether a library can be loaded (LoadLibrary succeeds).
   virtual bool CanLoadLibrary(const std::string& name) = 0;
+
+  // Loads `library`, calls its export `function` with 0 and a writable
+  // buffer of kLibraryBufferSize bytes that holds `buffer` (cut to fit),
+  // unloads it and returns the function's result; `buffer` then holds what
+  // the function left there. Nothing when the library or the function
+  // cannot be found.
+  virtual std::optional<int> CallLibrary(const std::string& /*library*/,
+                                         const std::string& /*function*/, std::string& /*buffer*/) {
+    return std::nullopt;
+  }
+  static constexpr size_t kLibraryBufferSize = 255;
 };
 
 }  // namespace platform

@@ -30,7 +30,8 @@ namespace {
 // Asked for, the usage goes to standard output and is no error.
 int Usage(std::FILE* out = stderr) {
   std::fprintf(out,
-               "usage: quillon-setup --machine DIR --media DIR [--writable-media] [--profile NAME] [--monitor]\n"
+               "usage: quillon-setup --machine DIR --media DIR [--writable-media] [--profile NAME] "
+               "[--monitor]\n"
                "                     [--autopilot FILE] [--dump-pages DIR]\n"
                "       quillon-setup --machine DIR [--profile NAME] --exec \"COMMAND LINE\"\n"
                "  --machine DIR     the simulated machine; created from the profile when new\n"

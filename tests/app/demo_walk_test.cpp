@@ -149,6 +149,10 @@ TEST_F(DemoWalkTest, WalksEveryPageForwardToFinish) {
   // Every kind of action of the demo ran, not only the file copy.
   for (const char* kind : {"FILE=", "SHORTCUT=", "REGVAL=", "DIR="})
     EXPECT_NE(uninstallLog.find(std::string("\r\n") + kind), std::string::npos) << kind;
+  // The billboards started at "a11" and found their pictures.
+  auto billboards = std::find(events.begin(), events.end(), "a11");
+  ASSERT_NE(billboards, events.end());
+  for (const std::string& line : events) EXPECT_EQ(line.rfind("billboard ", 0), std::string::npos);
   ASSERT_GE(events.size(), 3u);
   EXPECT_EQ(events[events.size() - 2], "timer 4");
   EXPECT_EQ(events.back(), "SAI");

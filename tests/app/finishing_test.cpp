@@ -184,11 +184,13 @@ TEST_F(FinishingTest, WebAddressesOpenAndProgramsAreWaitedFor) {
   frame().finishing().RunCommandAndWait("");
   frame().finishing().RunProgramAndWait("C:\\Tools\\fix.exe", "");
   std::vector<std::string> launched = Launched(LaunchLog());
-  // The shell opens only what exists on the sim; the program is started
-  // and waited for.
-  ASSERT_EQ(launched.size(), 2u) << LaunchLog();
-  EXPECT_EQ(launched[0], "start\t#1\tprogram=C:\\Tools\\fix.exe\targs=\tfolder=\tshow=1");
-  EXPECT_EQ(launched[1], "wait\t#1\texit=0");
+  // The address goes to the browser, not waited for; the program is
+  // started and waited for.
+  ASSERT_EQ(launched.size(), 3u) << LaunchLog();
+  EXPECT_EQ(launched[0],
+            "shell\tverb=\tfile=http://example.com/setup.exe\targs=\tfolder=\tshow=10");
+  EXPECT_EQ(launched[1], "start\t#1\tprogram=C:\\Tools\\fix.exe\targs=\tfolder=\tshow=1");
+  EXPECT_EQ(launched[2], "wait\t#1\texit=0");
 }
 
 }  // namespace app::test

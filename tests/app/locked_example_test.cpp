@@ -50,9 +50,9 @@ class LockedExampleTest : public ::testing::Test {
   // the language's captions can be written into the layouts.
   int Install(const fs::path& autopilot, const std::string& options = "") {
     return Run(std::string(QN_SETUP_BIN) + " --machine " + Quote(root / "machine") + " --media " +
-               Quote(root / "media") + " " + options + " --monitor --autopilot " + Quote(autopilot) +
-               " --dump-pages " + Quote(root / "dumps") + " >" + Quote(root / "out") + " 2>" +
-               Quote(root / "err"));
+               Quote(root / "media") + " " + options + " --monitor --autopilot " +
+               Quote(autopilot) + " --dump-pages " + Quote(root / "dumps") + " >" +
+               Quote(root / "out") + " 2>" + Quote(root / "err"));
   }
   // Everything the run left as text: the event log, the page dumps, the
   // prompts and the machine's registry.

@@ -51,9 +51,10 @@ class RecordingHost : public PageSequenceHost {
     entered.push_back(layout);
     if (onEnter) onEnter(layout);
   }
+  void RunPageFileActions(const std::string& layout) override { actionPages.push_back(layout); }
   void RunFinishing() override { ++finishings; }
 
-  std::vector<std::string> entered;
+  std::vector<std::string> entered, actionPages;
   std::vector<Opened> opened;
   int closes = 0, finishings = 0;
   std::function<void(const std::string&)> onEnter;

@@ -86,7 +86,8 @@ TEST_F(WizardFrameTest, ACancellingConditionTakesTheRunToTheCompletionPage) {
         "[CONDITIONS]\r\nTOTAL=1\r\nA0=Stop\r\nB0=1\r\nC0===\r\nD0=1\r\nE0=license.lcd\r\n"
         "F0=2\r\n00=ShowMessage(Not here.);\r\n01=CancelInstall();\r\n");
   Click("IDC_NEXT");
-  ASSERT_EQ(prompts, (std::vector<std::string>{"|Not here."}));
+  // The condition's message is the setup's own one-button box.
+  ASSERT_EQ(prompts, (std::vector<std::string>{"Quillon|Not here. [OK]"}));
   EXPECT_EQ(Shown(), "complete.lcd");
   EXPECT_EQ(Page().pageIndex(), 4);
   EXPECT_EQ(Page().pageCount(), 4);
@@ -108,7 +109,7 @@ TEST_F(WizardFrameTest, AConditionThatHeldDoesNotRunAgainOnReentry) {
   Click("IDC_BACK");
   Click("IDC_NEXT");
   EXPECT_EQ(Shown(), "license.lcd");
-  EXPECT_EQ(prompts, (std::vector<std::string>{"|Hello."}));
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Quillon|Hello. [OK]"}));
   EXPECT_NE(frame().context().state.closing, kSet);
 }
 

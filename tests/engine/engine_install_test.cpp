@@ -447,3 +447,51 @@ TEST(EngineInstall, ProgressOfManyFilesMovesForwardAndEndsAtTheCount) {
   EXPECT_EQ(s.ReadFile(s.InstallDir() + "f449.txt"), "449");
   EXPECT_EQ(s.LogLinesOf("FILE").size(), static_cast<size_t>(count));
 }
+
+namespace {
+
+// A service the manager refuses (its name is taken), answered `answer`.
+void RunWithRefusedService(InstallScenario& s, int answer) {
+  s.Script(std::string(kScript) +
+           "[NTSERVICE]\r\nTOTAL=1\r\nA0=TallyoSync\r\nB0=Tallyo Sync\r\n"
+           "C0=SERVICE_WIN32_OWN_PROCESS\r\nD0=SERVICE_AUTO_START\r\n"
+           "E0=SERVICE_ERROR_NORMAL\r\nF0=<InstallDir>svc.exe\r\n");
+  s.DataInf({"a.txt", Record("0")});
+  s.Payload(0, "a.txt", "A");
+  platform::ServiceManager& manager = s.platform().services;
+  ASSERT_TRUE(manager.Open());
+  platform::ServiceDefinition taken;
+  taken.name = "TallyoSync";
+  taken.binaryPath = "C:\\old.exe";
+  ASSERT_EQ(manager.Create(taken), 0);
+  s.answers = {answer};
+  s.replaceActions = false;
+  s.Run();
+  ASSERT_EQ(s.questions.size(), 1u);
+  EXPECT_EQ(s.questions[0].first,
+            "Quillon can't install Tallyo Sync service. What do you want to do ?");
+}
+
+}  // namespace
+
+TEST(EngineInstall, ServiceAbortEndsTheInstallationUnregistered) {
+  InstallScenario s;
+  RunWithRefusedService(s, 3);
+  EXPECT_EQ(s.engine().skipToEnd(), 255);
+  EXPECT_FALSE(Contains(s.page.statuses, "Finishing settings..."));
+  EXPECT_EQ(s.Value(RegRoot::kLocalMachine,
+                    std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
+                        InstallScenario::kProductCode,
+                    "DisplayName")
+                .type,
+            platform::RegValue{}.type);
+  EXPECT_FALSE(s.Exists(s.RunFolder()));  // temporary files removed on abort
+}
+
+TEST(EngineInstall, ServiceIgnoredLetsTheInstallationFinish) {
+  InstallScenario s;
+  RunWithRefusedService(s, 2);
+  EXPECT_EQ(s.engine().skipToEnd(), -1);
+  EXPECT_TRUE(Contains(s.page.statuses, "Finishing settings..."));
+  EXPECT_TRUE(s.LogLinesOf("NTSERVICE").empty());
+}

@@ -74,6 +74,8 @@ class HeadlessWizard : public app::WizardNavigator {
   void ShowMergeModulesPage() override {}
   void RunFinishing() override {}
   void RunConditionsBoundTo(const std::string&) override {}
+  void RunFileActionsBoundTo(const std::string&) override {}
+  void RunAllFileActions() override {}
   void EndRunSoon() override {}
 };
 

@@ -350,5 +350,12 @@ check sysinfo_probes sysinfo_probes
 # Variables, the setup password and a second language (lang-checks.sh).
 . "$src/tests/wine/lang-checks.sh"
 
+# File actions: a real library called and a helper program waited for
+# (file-action-checks.sh).
+. "$src/tests/wine/file-action-checks.sh"
+
+# Billboards on real windows, from screenshots (billboard-checks.sh).
+. "$src/tests/wine/billboard-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

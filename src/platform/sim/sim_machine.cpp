@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/sim/atomic_file.h"
@@ -218,6 +219,15 @@ SimMachine::SimMachine(std::string folder, MachineLock lock, MachineConfig confi
   ui_->SetRunningWindows(system_->config().runningWindows, [this](const std::string& className) {
     process_->RecordCloseRequest(className);
   });
+  // A library on the machine is a text whose [exports] section names each
+  // function with the number it returns.
+  process_->SetLibraryModel(
+      [this](const std::string& library, const std::string& function) -> std::optional<int> {
+        if (!files_->Exists(library) || files_->IsDirectory(library)) return std::nullopt;
+        const std::string result = profile_->Read(library, "exports", function);
+        if (result.empty()) return std::nullopt;
+        return std::atoi(result.c_str());
+      });
 }
 
 std::string SimMachine::MediaRoot() const {

@@ -109,3 +109,17 @@ bool SimProcess::CanLoadLibrary(const std::string& name) {
 }
 
 }  // namespace platform::sim
+
+namespace platform::sim {
+
+std::optional<int> SimProcess::CallLibrary(const std::string& library, const std::string& function,
+                                           std::string& buffer) {
+  if (buffer.size() >= kLibraryBufferSize) buffer.resize(kLibraryBufferSize - 1);
+  std::optional<int> result = libraryModel_ ? libraryModel_(library, function) : std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Record("library\tfile=" + library + "\tfunction=" + function + "\tbuffer=" + buffer +
+         "\tresult=" + (result ? std::to_string(*result) : std::string("not found")));
+  return result;
+}
+
+}  // namespace platform::sim

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/process.h"
@@ -28,6 +29,14 @@ class SimProcess : public Process {
   // On standard error, as the sim's own messages are.
   void SayWhyEnding(const std::string& reason) override;
   bool CanLoadLibrary(const std::string& name) override;
+  // A library is not loaded: the call is recorded in launched.log with the
+  // function and the buffer passed, and the library model answers.
+  std::optional<int> CallLibrary(const std::string& library, const std::string& function,
+                                 std::string& buffer) override;
+  // What a library's function returns; nothing when it has no such export.
+  using LibraryModel =
+      std::function<std::optional<int>(const std::string& library, const std::string& function)>;
+  void SetLibraryModel(LibraryModel model) { libraryModel_ = std::move(model); }
   // Tests end the run by other means (an exception) instead of the process.
   void SetTerminateHook(std::function<void()> hook) { terminateHook_ = std::move(hook); }
   // A machine whose user may not shut it down refuses the restart.
@@ -54,6 +63,7 @@ class SimProcess : public Process {
   int started_ = 0;
   std::function<void()> terminateHook_;
   bool restartRefused_ = false;
+  LibraryModel libraryModel_;
 };
 
 }  // namespace platform::sim

@@ -63,10 +63,20 @@ bool SimShell::CreateInternetShortcut(const std::string& path, const std::string
   return WriteWhole(files_.HostPath(path), text.data(), text.size());
 }
 
+namespace {
+
+bool IsWebAddress(const std::string& file) {
+  return StartsWithNoCase(file, "http://") || StartsWithNoCase(file, "https://") ||
+         StartsWithNoCase(file, "ftp://");
+}
+
+}  // namespace
+
 bool SimShell::Execute(const std::string& verb, const std::string& file,
                        const std::string& parameters, const std::string& folder, int show) {
-  // Documents and folders open only when they exist, as the shell requires.
-  if (!files_.Exists(file)) return false;
+  // Documents and folders open only when they exist, as the shell requires;
+  // a web address goes to the browser whatever is on the disk.
+  if (!IsWebAddress(file) && !files_.Exists(file)) return false;
   process_.RecordShellExecute(verb, file, parameters, folder, show);
   if (programRunner_) programRunner_(file, parameters);
   return true;

@@ -84,4 +84,26 @@ bool Win32Process::CanLoadLibrary(const std::string& name) {
   return module != nullptr;  // kept loaded, as the program expects to use it
 }
 
+std::optional<int> Win32Process::CallLibrary(const std::string& library,
+                                             const std::string& function, std::string& buffer) {
+  HMODULE module = LoadLibraryA(library.c_str());
+  if (!module) return std::nullopt;
+  using Export = int(WINAPI*)(int, char*);
+  auto call = reinterpret_cast<Export>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, function.c_str())));
+  if (!call) {
+    FreeLibrary(module);
+    return std::nullopt;
+  }
+  // The function may write anywhere in its buffer, and may leave it
+  // without a terminator.
+  std::vector<char> text(kLibraryBufferSize + 1, '\0');
+  buffer.copy(text.data(), kLibraryBufferSize - 1);
+  const int result = call(0, text.data());
+  text[kLibraryBufferSize] = '\0';
+  buffer = text.data();
+  FreeLibrary(module);
+  return result;
+}
+
 }  // namespace platform::win32

@@ -12,6 +12,8 @@ class Win32Process : public Process {
   bool RestartSystem() override;
   [[noreturn]] void TerminateSelf() override;
   bool CanLoadLibrary(const std::string& name) override;
+  std::optional<int> CallLibrary(const std::string& library, const std::string& function,
+                                 std::string& buffer) override;
 };
 
 }  // namespace platform::win32

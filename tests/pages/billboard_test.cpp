@@ -1,0 +1,69 @@
+// Billboards on the sim's virtual time: each picture for its seconds at its
+// position, where pictures are found, a missing one, and the end.
+#include "pages/billboard.h"
+
+#include "page_fixture.h"
+
+namespace pages::test {
+namespace {
+
+TEST_F(PageTest, BillboardsShowEachPictureForItsSecondsThenClose) {
+  fs::create_directories(root / "media" / "DiskImage2");
+  fs::copy_file(fs::path(QN_TEST_DATA) / "pic.bmp", root / "media" / "run" / "one.bmp");
+  fs::copy_file(fs::path(QN_TEST_DATA) / "pic.bmp", root / "media" / "DiskImage2" / "two.bmp");
+  const std::string media = machine->MediaRoot();
+  WriteFile(root / "media" / "run" / "setup.inf",
+            "[BILLBOARDSQN]\nTOTAL=3\n"
+            // Only the name counts, looked up in the run folder.
+            "B0=C:\\Authoring\\Pictures\\one.bmp\nC0=5\nD0=\nE0=\n"
+            "B1=two.bmp\nC1=2\nD1=100\nE1=50\n"
+            "B2=missing.bmp\nC2=3\nD2=300\nE2=300\n");
+  std::vector<std::string> log;
+  CBillboard show(machine->platform(), {media + "run\\setup.inf", media + "run\\", media},
+                  [&](const std::string& line) { log.push_back(line); });
+  const uint64_t start = machine->ui().NowMs();
+  show.Start();
+  ASSERT_EQ(show.count(), 3);
+  EXPECT_EQ(show.shownPicture(), media + "run\\one.bmp");
+  EXPECT_TRUE(widgets().IsVisible(show.hwnd()));
+  const platform::sim::SimWidget* w = widgets().Find(show.hwnd());
+  EXPECT_EQ(w->rect.left, 1);
+  EXPECT_EQ(w->rect.top, 1);
+  EXPECT_EQ(w->rect.Width(), w->pictureSize.width);
+
+  machine->ui().PumpUntil([&] { return show.current() == 1; });
+  EXPECT_EQ(machine->ui().NowMs() - start, 5000u);
+  EXPECT_EQ(show.shownPicture(), media + "DiskImage2\\two.bmp");
+  EXPECT_EQ(w->rect.left, 100);
+  EXPECT_EQ(w->rect.top, 50);
+
+  // The third is nowhere: the second stays for the third's seconds.
+  machine->ui().PumpUntil([&] { return show.current() == 2; });
+  EXPECT_EQ(machine->ui().NowMs() - start, 7000u);
+  EXPECT_EQ(show.shownPicture(), media + "DiskImage2\\two.bmp");
+  EXPECT_EQ(w->rect.left, 100);
+  EXPECT_EQ(log, std::vector<std::string>{"billboard 2: no picture missing.bmp"});
+
+  machine->ui().PumpUntil([&] { return show.ended(); });
+  EXPECT_EQ(machine->ui().NowMs() - start, 10000u);
+  EXPECT_FALSE(widgets().IsVisible(show.hwnd()));
+}
+
+TEST_F(PageTest, BillboardsBeyondTheTableAreCutWithALogLine) {
+  WriteFile(root / "media" / "run" / "setup.inf", "[BILLBOARDSQN]\nTOTAL=25\n");
+  const std::string media = machine->MediaRoot();
+  std::vector<std::string> log;
+  CBillboard show(machine->platform(), {media + "run\\setup.inf", media + "run\\", media},
+                  [&](const std::string& line) { log.push_back(line); });
+  show.Start();
+  EXPECT_EQ(show.count(), CBillboard::kMaxPictures);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], "BILLBOARDSQN TOTAL=25: only the first 20 pictures are shown");
+  // Pictures without seconds follow each other at once; nothing shows.
+  machine->ui().PumpUntil([&] { return show.ended(); });
+  EXPECT_TRUE(show.shownPicture().empty());
+  EXPECT_FALSE(widgets().IsVisible(show.hwnd()));
+}
+
+}  // namespace
+}  // namespace pages::test
