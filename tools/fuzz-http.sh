@@ -28,17 +28,9 @@ seed cut 001 'HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this'
 seed cutchunk 001 'HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\nA\r\n01234'
 
 sources=$(ls "$root"/src/platform/*.cpp "$root"/src/platform/sim/*.cpp "$root"/src/web/*.cpp)
-flags="-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$root/src"
-objects=""
-for s in $sources; do
-  o="$out/obj/$(echo "${s#$root/src/}" | tr / _).o"
-  if [ ! -f "$o" ] || [ "$s" -nt "$o" ] ||
-    [ -n "$(find "$root/src" -name '*.h' -newer "$o" -print -quit)" ]; then
-    clang++ $flags -c "$s" -o "$o"
-  fi
-  objects="$objects $o"
-done
-clang++ $flags -fsanitize=fuzzer "$root/fuzz/http_fuzz.cpp" $objects -lssl -lcrypto -lpthread \
+. "$root/tools/fuzz-objects.sh"
+fuzz_objects $sources || exit 1
+clang++ $fuzz_flags -fsanitize=fuzzer "$root/fuzz/http_fuzz.cpp" $objects -lssl -lcrypto -lpthread \
   -o "$out/http_fuzz"
 
 cd "$out/findings"

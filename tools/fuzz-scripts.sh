@@ -43,18 +43,9 @@ fi
 sources=$(ls "$root"/src/platform/*.cpp "$root"/src/platform/sim/*.cpp "$root"/src/engine/*.cpp \
   "$root"/src/pages/*.cpp "$root"/src/app/features.cpp "$root"/src/app/language_files.cpp \
   "$root"/src/app/event_log.cpp "$root"/src/web/*.cpp | grep -v "/engine/engine.cpp")
-flags="-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$root/src"
-objects=""
-for s in $sources; do
-  o="$out/obj/$(echo "${s#$root/src/}" | tr / _).o"
-  # Rebuilt when its source or any header changed since.
-  if [ ! -f "$o" ] || [ "$s" -nt "$o" ] ||
-    [ -n "$(find "$root/src" -name '*.h' -newer "$o" -print -quit)" ]; then
-    clang++ $flags -c "$s" -o "$o"
-  fi
-  objects="$objects $o"
-done
-clang++ $flags -fsanitize=fuzzer "$root/fuzz/scripts_fuzz.cpp" $objects -lpthread -lssl -lcrypto \
+. "$root/tools/fuzz-objects.sh"
+fuzz_objects $sources || exit 1
+clang++ $fuzz_flags -fsanitize=fuzzer "$root/fuzz/scripts_fuzz.cpp" $objects -lpthread -lssl -lcrypto \
   -o "$out/scripts_fuzz"
 
 cd "$out/findings"

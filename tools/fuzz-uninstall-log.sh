@@ -20,17 +20,9 @@ printf 'FILE=C:\\\r\nDIR=C:\\WINDOWS\r\nFILE=C:\\Program Files\\..\\boot.ini\r\n
 # The reader, the scope and what the scope's machine folders need.
 sources=$(ls "$root"/src/platform/*.cpp "$root"/src/engine/uninstall_log_reader.cpp \
   "$root"/src/engine/removal_scope.cpp "$root"/src/engine/folder_set.cpp)
-flags="-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$root/src"
-objects=""
-for s in $sources; do
-  o="$out/obj/$(echo "${s#$root/src/}" | tr / _).o"
-  if [ ! -f "$o" ] || [ "$s" -nt "$o" ] ||
-    [ -n "$(find "$root/src" -name '*.h' -newer "$o" -print -quit)" ]; then
-    clang++ $flags -c "$s" -o "$o"
-  fi
-  objects="$objects $o"
-done
-clang++ $flags -fsanitize=fuzzer "$root/fuzz/uninstall_log_fuzz.cpp" $objects -lpthread \
+. "$root/tools/fuzz-objects.sh"
+fuzz_objects $sources || exit 1
+clang++ $fuzz_flags -fsanitize=fuzzer "$root/fuzz/uninstall_log_fuzz.cpp" $objects -lpthread \
   -o "$out/uninstall_log_fuzz"
 
 cd "$out/findings"

@@ -11,27 +11,16 @@
 
 #include "support/host_files.h"
 #include "support/scratch_machine.h"
+#include "support/shell_command.h"
 
 #if defined(QN_SETUP_BIN) && defined(QN_PACK_BIN)
 
 namespace fs = std::filesystem;
+using testsupport::Quote;
 using testsupport::ReadFile;
+using testsupport::Shell;
 
 namespace {
-
-int Shell(const std::string& command, const fs::path& status) {
-  if (std::system(("(" + command + "); echo $? >'" + status.string() + "'").c_str()) != 0)
-    return -1;
-  std::ifstream in(status);
-  int code = -1;
-  in >> code;
-  fs::remove(status);
-  return code;
-}
-
-std::string Quote(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
 
 class LockedExampleTest : public ::testing::Test {
  protected:
