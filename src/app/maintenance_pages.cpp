@@ -132,6 +132,7 @@ void MaintenancePages::Show(const std::string& layoutName, const std::string& re
     page_->LoadPageFrom(TextLayoutKeys(BuiltInMaintenanceLayout(layoutName)), layoutFolder_,
                         layoutName, 0, 1);
   page_->ShowPage();
+  if (shown_) shown_(*page_);
 }
 
 std::string MaintenancePages::WaitForButton() {

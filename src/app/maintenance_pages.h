@@ -5,6 +5,7 @@
 // the built-in layout of that name.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,9 @@ class MaintenancePages : public pages::IPageDriver {
   void SetStatus(const std::string& text);
   void Close();
 
+  // Told of each page once it is on screen (a test run's screenshots).
+  void SetShownHook(std::function<void(pages::CImageWindow&)> shown) { shown_ = std::move(shown); }
+
   // The page on screen, for whoever drives the pages; null before the first.
   pages::CImageWindow* current() const { return page_.get(); }
 
@@ -71,6 +75,7 @@ class MaintenancePages : public pages::IPageDriver {
   platform::FontSpec font_;
   std::unique_ptr<pages::CImageWindow> page_;
   std::string clicked_;
+  std::function<void(pages::CImageWindow&)> shown_;
 };
 
 }  // namespace app
