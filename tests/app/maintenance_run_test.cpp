@@ -298,6 +298,63 @@ TEST(MaintenanceProgram, SetupStartsTheSilentRemovalOfThePreviousVersion) {
   EXPECT_TRUE(fs::exists(log));
 }
 
+// A setup killed during its installation leaves its log and marker; the
+// next setup asks when its installation starts. No ends it with nothing
+// installed and the killed run's log kept; Yes rolls that run back and
+// installs.
+TEST(MaintenanceProgram, NextSetupOffersToRollBackAKilledRun) {
+  testsupport::ScratchFolder root;
+  const fs::path media = root.path() / "media", machine = root.path() / "machine";
+  ASSERT_EQ(Shell(std::string(QN_PACK_BIN) + " build " +
+                  Quote(fs::path(QN_SOURCE_DIR) / "examples" / "demo") + " " + Quote(media) +
+                  " >/dev/null"),
+            0);
+  const fs::path demoScript = fs::path(QN_SOURCE_DIR) / "examples" / "demo" / "install.autopilot";
+  const std::string setup =
+      std::string(QN_SETUP_BIN) + " --machine " + Quote(machine) + " --media " + Quote(media);
+  ASSERT_EQ(Shell(setup + " --autopilot " + Quote(demoScript) + " >/dev/null 2>&1"), 0);
+  const std::string code = "{7C3D2A10-58E4-4B9B-A1F2-6E0D3C9B4A21}";
+  const fs::path folder = machine / "drives/c/WINDOWS/Installer" / code;
+  const fs::path dir = machine / "drives/c/Tools/Tallyo Notes";
+  // As if the run had been killed: its marker stays, and a file it made
+  // is the proof of a rollback.
+  testsupport::WriteFile(folder / "installing.run", "");
+  testsupport::WriteFile(dir / "half.dll", "half");
+  const std::string log = testsupport::ReadFile(folder / "uninstall.log") +
+                          "FILE=C:\\Tools\\Tallyo Notes\\half.dll\r\n";
+  testsupport::WriteFile(folder / "uninstall.log", log);
+
+  // The folder exists now: no question about making it; the rollback
+  // question comes when Next on the ready page starts the installation.
+  const std::string demo = testsupport::ReadFile(demoScript);
+  auto withAnswer = [&](const std::string& answer) {
+    std::string text = demo;
+    text.erase(text.find("answer Yes\n"), 11);
+    const std::string ready = "wait ready.lcd\n";
+    text.insert(text.find(ready) + ready.size(), "answer " + answer + "\n");
+    const fs::path path = root.path() / (answer + ".autopilot");
+    testsupport::WriteFile(path, text);
+    return path;
+  };
+  const fs::path err = root.path() / "err.txt";
+  EXPECT_EQ(
+      Shell(setup + " --autopilot " + Quote(withAnswer("No")) + " >/dev/null 2>" + Quote(err)), 0)
+      << testsupport::ReadFile(err);
+  EXPECT_NE(testsupport::ReadFile(err).find("did not finish"), std::string::npos)
+      << testsupport::ReadFile(err);
+  EXPECT_EQ(testsupport::ReadFile(folder / "uninstall.log"), log);
+  EXPECT_TRUE(fs::exists(folder / "installing.run"));
+  EXPECT_TRUE(fs::exists(dir / "half.dll"));
+
+  EXPECT_EQ(
+      Shell(setup + " --autopilot " + Quote(withAnswer("Yes")) + " >/dev/null 2>" + Quote(err)), 0)
+      << testsupport::ReadFile(err);
+  EXPECT_FALSE(fs::exists(dir / "half.dll"));
+  EXPECT_TRUE(fs::exists(dir / "tallyo.exe"));
+  EXPECT_FALSE(fs::exists(folder / "installing.run"));
+  EXPECT_EQ(testsupport::ReadFile(folder / "uninstall.log").find("half.dll"), std::string::npos);
+}
+
 #endif
 
 }  // namespace
