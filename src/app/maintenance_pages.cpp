@@ -11,7 +11,7 @@ namespace app {
 namespace {
 
 // A page of a title, a text and up to three buttons at the bottom right.
-std::string PageLayout(const std::string& title, const std::string& text,
+std::string PageLayout(const std::string& title, const std::string& body,
                        const std::vector<std::pair<std::string, std::string>>& buttons,
                        bool progress) {
   std::string info = "[INFO]\r\n";
@@ -27,24 +27,37 @@ std::string PageLayout(const std::string& title, const std::string& text,
       dados += id + "," + std::to_string(i) + "=" + properties[i] + "|0\r\n";
     ++entry;
   };
-  add("16,14,400,24", "TEXT",
-      {"Name|IDC_TITLE", "Caption|" + title, "Font|Tahoma", "Size|11", "Bold|Yes"});
-  add("16,50,400,60", "TEXT", {"Name|IDC_TEXT", "Caption|" + text, "Font|Tahoma", "Size|8"});
+  auto text = [](const std::string& name, const std::string& caption, const char* size,
+                 const char* bold) {
+    return std::vector<std::string>{"Name|" + name,
+                                    "Caption|" + caption,
+                                    "Text Align|1 - Left",
+                                    "Text Color|0,0,0",
+                                    "BackColor|255,255,255",
+                                    "Font|Tahoma",
+                                    std::string("Size|") + size,
+                                    std::string("Bold|") + bold,
+                                    "Italic|No",
+                                    "URL Link|No"};
+  };
+  add("16,14,400,24", "TEXT", text("IDC_TITLE", title, "11", "Yes"));
+  add("16,50,400,60", "TEXT", text("IDC_TEXT", body, "8", "No"));
   if (progress) {
-    add("16,116,400,18", "TEXT", {std::string("Name|") + kStatusText, "Caption|", "Font|Tahoma"});
+    add("16,116,400,18", "TEXT", text(kStatusText, "", "8", "No"));
     add("16,140,400,16", "PROGRESS", {"Name|IDC_PROGRESS1"});
   }
   add("0,170,432,2", "FRAME", {"Name|IDC_LINE"});
   int x = 424 - 88 * static_cast<int>(buttons.size());
   for (const auto& [name, caption] : buttons) {
     add(std::to_string(x) + ",180,80,23", "BUTTON",
-        {"Name|" + name, "Caption|" + caption, "Font|Tahoma", "Size|8", "Action|[Do Nothing]"});
+        {"Name|" + name, "Caption|" + caption, "Text Align|0 - Center", "Font|Tahoma", "Size|8",
+         "Bold|No", "Italic|No", "Action|[Do Nothing]", "Run App|"});
     x += 88;
   }
   return "[MAINWINDOW]\r\nidcname=IDD_PAGE\r\ncaption=<ProductName>\r\nborder=1\r\n"
-         "startup=0 - Center\r\nwidth=438\r\nheight=240\r\nminwindow=No\r\nmaxwindow=No\r\n"
-         "closewindow=No\r\nfontname=Tahoma\r\nfontsize=8\r\n"
-         "[INFO]\r\nTOTAL=" +
+         "startup=0 - Center\r\nbkcolor=255,255,255\r\nwidth=438\r\nheight=240\r\n"
+         "minwindow=No\r\nmaxwindow=No\r\nclosewindow=No\r\n"
+         "fontname=Tahoma\r\nfontsize=8\r\n[INFO]\r\nTOTAL=" +
          std::to_string(entry) + "\r\n" + info.substr(8) + dados;
 }
 

@@ -66,7 +66,8 @@ removal_round_trip_under_wine() {
     QUILLON_SCREENSHOTS=$(winepath -w "$shots") \
     timeout 300 wine qnexec.exe /R "$engine_code" >"$work/removal-cancel.txt" 2>&1
   status=$?
-  expect_equal "qnexec.exe /R cancelled" "$status" 1602 || return 1
+  # The status reaches the Unix side as its low byte: 1602 is 66 there.
+  expect_equal "qnexec.exe /R cancelled" "$status" $((1602 % 256)) || return 1
   grep -q 'Do you want to remove' "$work/removal-cancel.txt" ||
     { echo "the confirmation page did not ask"; tr -d '\r' <"$work/removal-cancel.txt"; return 1; }
   [ -s "$shots/00-remove.bmp" ] || { echo "no screenshot of the confirmation page"; return 1; }
