@@ -1,8 +1,8 @@
 // The maintenance program's pages: the confirmation, the progress and the
 // result of a removal, and the choice between removal and repair. Each is
 // a page built from a layout file, as the wizard's pages are: the product's
-// own layout in its uninstall folder when the package left one there, else
-// the built-in layout of that name.
+// own layout when its theme has one (the installation copies the theme into
+// the uninstall folder), else the built-in layout of that name.
 #pragma once
 
 #include <functional>

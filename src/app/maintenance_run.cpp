@@ -14,6 +14,7 @@ using platform::RegRoot;
 
 constexpr int kBadCommandLine = 1639;
 constexpr const char kProgramName[] = "qnexec.exe";
+constexpr const char kThemeFolder[] = "theme\\";
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -45,12 +46,14 @@ std::string ResultText(const std::string& name, int status) {
   }
 }
 
-// The pages of the product: its own layouts lie in its uninstall folder.
+// The pages of the product: its own layouts lie in the copy of its theme
+// that the installation left in its uninstall folder.
 std::unique_ptr<MaintenancePages> PagesOf(platform::Platform& p, const std::string& code,
                                           const engine::Logger& log,
                                           const MaintenancePagesHook& hook) {
   auto pages = std::make_unique<MaintenancePages>(
-      p, engine::UninstallFolderOf(p.system.WindowsDirectory(), code), DisplayNameOf(p, code), log);
+      p, engine::UninstallFolderOf(p.system.WindowsDirectory(), code) + kThemeFolder,
+      DisplayNameOf(p, code), log);
   if (hook) hook(pages.get());
   return pages;
 }

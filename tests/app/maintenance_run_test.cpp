@@ -155,8 +155,8 @@ TEST_F(MaintenanceRun, RemovePagesConfirmShowProgressAndTheResult) {
   EXPECT_NE(output.find("{P2} is not installed on this computer."), std::string::npos) << output;
 }
 
-// A layout the package left in the product's uninstall folder replaces the
-// built-in one.
+// A layout of the package's theme, copied into the product's uninstall
+// folder by the installation, replaces the built-in one.
 TEST_F(MaintenanceRun, TheProductsOwnLayoutReplacesTheBuiltInPage) {
   Installed("{P4}", "Tallyo");
   testsupport::WriteFile(p().files.NativePath("C:\\WINDOWS\\qnexec.exe"), "stand-in");
@@ -164,10 +164,10 @@ TEST_F(MaintenanceRun, TheProductsOwnLayoutReplacesTheBuiltInPage) {
   const std::string text = "Do you want to remove <ProductName>";
   ASSERT_NE(own.find(text), std::string::npos);
   own.replace(own.find(text), text.size(), "Take <ProductName> away");
-  testsupport::WriteFile(
-      p().files.NativePath(engine::UninstallFolderOf(p().system.WindowsDirectory(), "{P4}") +
-                           app::kConfirmRemovalPage),
-      own);
+  const std::string theme =
+      engine::UninstallFolderOf(p().system.WindowsDirectory(), "{P4}") + "theme\\";
+  p().files.MakeDirectory(theme);
+  testsupport::WriteFile(p().files.NativePath(theme + app::kConfirmRemovalPage), own);
   EXPECT_EQ(Driven("qnexec.exe /R {P4}", "wait remove.lcd\ndump\nclick IDC_CANCEL\n"),
             engine::kRemovalCancelled)
       << failure;
