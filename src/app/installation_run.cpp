@@ -2,8 +2,30 @@
 
 #include "app/error_question.h"
 #include "engine/harbor_meeting.h"
+#include "pages/cancel_setup.h"
 
 namespace app {
+
+namespace {
+
+// The question about an earlier run of the product that was killed; a
+// hidden run has nobody to ask and rolls it back.
+std::function<bool()> KilledRunQuestion(const RunContext& run) {
+  if (run.state.hiddenRun != kClear) return {};
+  platform::Platform* p = &run.platform;
+  const std::string name = run.folders.productName;
+  return [p, name] {
+    return p->ui.ShowMessageBox(
+               "An earlier installation of " + name +
+                   " did not finish. Its files must be removed before it can be installed "
+                   "again.\r\n\r\nDo you want to remove them now? No ends the setup without "
+                   "installing.",
+               pages::kSetupCaption,
+               platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
+  };
+}
+
+}  // namespace
 
 engine::EngineRunState MakeEngineRunState(const RunContext& run) {
   const SetupState& s = run.state;
@@ -28,6 +50,7 @@ engine::EngineRunState MakeEngineRunState(const RunContext& run) {
   }
   engineState.userCancelled = [&run] { return run.UserCancelled(); };
   engineState.transfer = &run.transfer;
+  engineState.rollBackKilledRun = KilledRunQuestion(run);
   return engineState;
 }
 

@@ -1,6 +1,7 @@
 #include "app/maintenance_run.h"
 
 #include <cctype>
+#include <memory>
 
 #include "engine/installation_undo.h"
 #include "engine/product_removal.h"
@@ -13,6 +14,7 @@ using platform::RegRoot;
 
 constexpr int kBadCommandLine = 1639;
 constexpr const char kProgramName[] = "qnexec.exe";
+constexpr const char kThemeFolder[] = "theme\\";
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -30,42 +32,63 @@ std::string DisplayNameOf(platform::Platform& p, const std::string& code) {
   return shown.empty() ? code : shown;
 }
 
+std::string ResultText(const std::string& name, int status) {
+  switch (status) {
+    case engine::kRemovalDone:
+      return name + " was removed from your computer.";
+    case engine::kRemovalRestartNeeded:
+      return name +
+             " was removed. Some of its files are in use and are deleted when Windows restarts.";
+    default:
+      return name +
+             " could not be removed completely. Close its programs and try again from the list "
+             "of installed programs.";
+  }
+}
+
+// The pages of the product: its own layouts lie in the copy of its theme
+// that the installation left in its uninstall folder.
+std::unique_ptr<MaintenancePages> PagesOf(platform::Platform& p, const std::string& code,
+                                          const engine::Logger& log,
+                                          const MaintenancePagesHook& hook) {
+  auto pages = std::make_unique<MaintenancePages>(
+      p, engine::UninstallFolderOf(p.system.WindowsDirectory(), code) + kThemeFolder,
+      DisplayNameOf(p, code), log);
+  if (hook) hook(pages.get());
+  return pages;
+}
+
+// `pages` null: silent. `confirm`: the confirmation page comes first.
 int Remove(platform::Platform& p, const MaintenanceCommand& command, const engine::Logger& log,
-           bool confirm, bool showResult) {
+           MaintenancePages* pages, bool confirm) {
   const std::string name = DisplayNameOf(p, command.productCode);
   if (!engine::ProductRegistered(p, command.productCode)) {
     engine::Log(log, "removal: " + command.productCode + " is not installed");
-    if (showResult)
-      p.ui.ShowMessageBox(name + " is not installed on this computer.", name,
-                          platform::kMbOk | platform::kMbIconError);
+    if (pages) {
+      pages->Show(kRemovalResultPage, name + " is not installed on this computer.");
+      pages->WaitForButton();
+    }
     return engine::kRemovalFailed;
   }
-  if (confirm &&
-      p.ui.ShowMessageBox(
-          "Do you want to remove " + name + " and all of its components from your computer?", name,
-          platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes) {
-    engine::Log(log, "removal of " + command.productCode + " cancelled");
-    return engine::kRemovalCancelled;
-  }
-  const engine::RemovalOutcome outcome = engine::RemoveProduct(p, command.productCode, log);
-  if (showResult) {
-    switch (outcome.status) {
-      case engine::kRemovalDone:
-        p.ui.ShowMessageBox(name + " was removed from your computer.", name,
-                            platform::kMbOk | platform::kMbIconInformation);
-        break;
-      case engine::kRemovalRestartNeeded:
-        p.ui.ShowMessageBox(name +
-                                " was removed. Some of its files are in use and are deleted "
-                                "when Windows restarts.",
-                            name, platform::kMbOk | platform::kMbIconInformation);
-        break;
-      default:
-        p.ui.ShowMessageBox(name +
-                                " could not be removed completely. Close its programs and try "
-                                "again from the list of installed programs.",
-                            name, platform::kMbOk | platform::kMbIconError);
+  if (pages && confirm) {
+    pages->Show(kConfirmRemovalPage);
+    if (pages->WaitForButton() != kRemoveButton) {
+      engine::Log(log, "removal of " + command.productCode + " cancelled");
+      return engine::kRemovalCancelled;
     }
+  }
+  engine::Logger steps = log;
+  if (pages) {
+    pages->Show(kRemovingPage);
+    steps = [&log, pages](const std::string& line) {
+      engine::Log(log, line);
+      pages->SetStatus(line);
+    };
+  }
+  const engine::RemovalOutcome outcome = engine::RemoveProduct(p, command.productCode, steps);
+  if (pages) {
+    pages->Show(kRemovalResultPage, ResultText(name, outcome.status));
+    pages->WaitForButton();
   }
   return outcome.status;
 }
@@ -79,16 +102,25 @@ std::string RepairSetupOf(platform::Platform& p, const std::string& code) {
   return p.files.Exists(setup) ? setup : std::string();
 }
 
-int Modify(platform::Platform& p, const MaintenanceCommand& command, const engine::Logger& log) {
-  const std::string name = DisplayNameOf(p, command.productCode);
+int Modify(platform::Platform& p, const MaintenanceCommand& command, const engine::Logger& log,
+           const MaintenancePagesHook& hook) {
+  auto pages = PagesOf(p, command.productCode, log, hook);
   const std::string setup = RepairSetupOf(p, command.productCode);
-  if (setup.empty()) return Remove(p, command, log, true, true);
-  const int answer =
-      p.ui.ShowMessageBox("Yes: remove " + name + " from your computer.\r\nNo: repair " + name +
-                              " by running its setup again.\r\nCancel: leave it as it is.",
-                          name, platform::kMbYesNoCancel | platform::kMbIconQuestion);
-  if (answer == platform::kIdYes) return Remove(p, command, log, false, true);
-  if (answer != platform::kIdNo) return engine::kRemovalCancelled;
+  if (setup.empty()) {
+    const int status = Remove(p, command, log, pages.get(), true);
+    if (hook) hook(nullptr);
+    return status;
+  }
+  pages->Show(kMaintenanceChoicePage);
+  const std::string choice = pages->WaitForButton();
+  if (choice == kRemoveButton) {
+    const int status = Remove(p, command, log, pages.get(), false);
+    if (hook) hook(nullptr);
+    return status;
+  }
+  pages->Close();
+  if (hook) hook(nullptr);
+  if (choice != kRepairButton) return engine::kRemovalCancelled;
   const std::string folder = setup.substr(0, setup.rfind('\\') + 1);
   auto handle = p.process.Start("\"" + setup + "\"", folder, platform::kShowNormal);
   if (!handle) {
@@ -126,20 +158,24 @@ bool IsMaintenanceProgram(const std::string& path) {
 }
 
 int RunMaintenance(platform::Platform& platform, const MaintenanceCommand& command,
-                   const engine::Logger& log) {
+                   const engine::Logger& log, const MaintenancePagesHook& hook) {
   switch (command.mode) {
     case MaintenanceMode::kSilentRemove:
-      return Remove(platform, command, log, false, false);
-    case MaintenanceMode::kRemove:
-      return Remove(platform, command, log, true, true);
+      return Remove(platform, command, log, nullptr, false);
+    case MaintenanceMode::kRemove: {
+      auto pages = PagesOf(platform, command.productCode, log, hook);
+      const int status = Remove(platform, command, log, pages.get(), true);
+      if (hook) hook(nullptr);
+      return status;
+    }
     case MaintenanceMode::kModify:
-      return Modify(platform, command, log);
+      return Modify(platform, command, log, hook);
   }
   return engine::kRemovalFailed;
 }
 
 int RunCommandLine(platform::Platform& platform, const std::string& commandLine,
-                   const engine::Logger& log) {
+                   const engine::Logger& log, const MaintenancePagesHook& hook) {
   std::string program, arguments;
   SplitCommandLine(commandLine, &program, &arguments);
   const std::string found = FindProgram(platform, program);
@@ -154,7 +190,7 @@ int RunCommandLine(platform::Platform& platform, const std::string& commandLine,
       engine::Log(log, std::string(kProgramName) + ": " + error);
       return kBadCommandLine;
     }
-    return RunMaintenance(platform, command, log);
+    return RunMaintenance(platform, command, log, hook);
   }
   auto handle = platform.process.Start(
       "\"" + found + "\"" + (arguments.empty() ? "" : " ") + arguments, "", platform::kShowNormal);

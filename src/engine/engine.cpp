@@ -155,13 +155,20 @@ std::string CQNEngine::RunMarkerPath() const {
   return uninstallFolder_ + kRunMarkerName;
 }
 
-void CQNEngine::RollBackKilledRun() {
+bool CQNEngine::RollBackKilledRun() {
   platform::Files& files = platform_.files;
-  if (!files.Exists(RunMarkerPath()) || !files.Exists(uninstallLogPath_)) return;
-  Event("an earlier installation of this product did not finish: rolling it back");
+  if (!files.Exists(RunMarkerPath()) || !files.Exists(uninstallLogPath_)) return true;
+  Event("an earlier installation of this product did not finish");
+  // Installing over it would replace its log and lose track of its files.
+  if (state_.rollBackKilledRun && !state_.rollBackKilledRun()) {
+    Event("the earlier installation is kept: this setup ends without installing");
+    return false;
+  }
+  Event("rolling back the earlier installation");
   const UndoReport report = RollBackInstallation(platform_, uninstallLogPath_, uninstallFolder_, "",
                                                  [this](const std::string& t) { Event(t); });
   if (report.failed > 0) Event("the earlier installation could not be rolled back completely");
+  return true;
 }
 
 void CQNEngine::RememberFilesOfLastInstall() {
@@ -185,7 +192,7 @@ void CQNEngine::MarkRunStarted() {
   if (!marker) Event("cannot write " + RunMarkerPath());
 }
 
-void CQNEngine::PreparePaths() {
+bool CQNEngine::PreparePaths() {
   const FolderSet& f = state_.folders;
   sourceFolder_ = f.tempFolder + state_.runFolderName + "\\";
   if (state_.diskImageMedia == kSet) sourceFolder_ = f.currentDirectory + "DiskImage1\\";
@@ -198,17 +205,24 @@ void CQNEngine::PreparePaths() {
   // A run that was killed left its log and its marker: what it made goes
   // before this run starts a fresh log over it.
   if (state_.previewMode != kSet) {
-    RollBackKilledRun();
+    if (!RollBackKilledRun()) return false;
     RememberFilesOfLastInstall();
     uninstallLog_->Reset();
     MarkRunStarted();
   } else {
     uninstallLog_->Reset();
   }
+  return true;
 }
 
 int CQNEngine::Install() {
-  PreparePaths();
+  if (!PreparePaths()) {
+    // Ends as an aborted run does; the kept log and marker stay untouched.
+    skipToEnd_.store(kSet);
+    if (page_) page_->InstallationFinished();
+    if (state_.previewMode != kSet) RemoveTemporaryFiles();
+    return 1;
+  }
   platform_.ui.SetTimer(this, kProgressTimer, 1000);
   Event("ATL BACK 1");
   workerDone_.store(false);

@@ -67,6 +67,11 @@ struct EngineRunState {
   std::function<bool()> userCancelled;
   // Where a cancel finds a download in progress; may be null.
   web::ActiveTransfer* transfer = nullptr;
+  // Asked, on the user-interface thread, when an earlier run of this product
+  // was killed: true rolls it back before this run installs, false ends this
+  // run without installing (its log stays for a later setup). None rolls
+  // back without asking, as an unattended run does.
+  std::function<bool()> rollBackKilledRun;
 };
 
 // The action phases another unit provides; each may be empty.
@@ -133,7 +138,9 @@ class CQNEngine : public platform::TimerOwner {
   static constexpr uint32_t kProgressTimer = 1;
 
  private:
-  void PreparePaths();
+  // False when an earlier killed run was kept: nothing may be installed
+  // over it.
+  bool PreparePaths();
   bool LoadFileData(ActionContext& context);
   bool RunCopyPhase(ActionContext& context);
   bool ExtractSplitBuild();
@@ -145,7 +152,7 @@ class CQNEngine : public platform::TimerOwner {
   // The marker of a run in progress, in the uninstall folder: found by the
   // next setup of the product when this run is killed.
   std::string RunMarkerPath() const;
-  void RollBackKilledRun();
+  bool RollBackKilledRun();
   void RememberFilesOfLastInstall();
   void MarkRunStarted();
   bool rollbackIncomplete_ = false;

@@ -54,6 +54,12 @@ void CImageWindow::Reset() {
 
 void CImageWindow::LoadPage(const std::string& folder, const std::string& layoutName, int pageIndex,
                             int pageCount) {
+  LoadPageFrom(ProfileLayoutKeys(platform_.profile, folder + layoutName), folder, layoutName,
+               pageIndex, pageCount);
+}
+
+void CImageWindow::LoadPageFrom(const LayoutKeys& keys, const std::string& folder,
+                                const std::string& layoutName, int pageIndex, int pageCount) {
   driver_.SetCurrentPage(this);
   currentKind_ = ControlKind::kWindow;
   platform_.ui.KillTimer(this, kTimerInstall);
@@ -64,7 +70,8 @@ void CImageWindow::LoadPage(const std::string& folder, const std::string& layout
   background_ = platform_.widgets.ButtonFaceColour();
   buttonFaceText_ = FormatColour(background_);
   layoutName_ = layoutName;
-  BuildFromLayout(folder + layoutName);
+  layoutPath_ = folder + layoutName;
+  Build(ReadLayout(keys, platform::ParentWithBackslash(layoutPath_)));
   PlacePage();
   if (behaviour_) behaviour_->OnLoad(*this);
 

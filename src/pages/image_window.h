@@ -11,6 +11,7 @@
 #include "pages/control_pools.h"
 #include "pages/control_record.h"
 #include "pages/layout.h"
+#include "pages/layout_reader.h"
 #include "pages/page_driver.h"
 #include "platform/platform.h"
 
@@ -28,6 +29,10 @@ class CImageWindow : public platform::WidgetEvents, public platform::TimerOwner 
   // Resets the page and builds it from folder + layout name.
   void LoadPage(const std::string& folder, const std::string& layoutName, int pageIndex,
                 int pageCount);
+  // The same with the layout's keys from elsewhere (a layout built in);
+  // `folder` is still where its pictures are found.
+  void LoadPageFrom(const LayoutKeys& keys, const std::string& folder,
+                    const std::string& layoutName, int pageIndex, int pageCount);
   // Reads the layout file and builds the page from it.
   void BuildFromLayout(const std::string& path);
   // Makes the page's windows and controls from a layout that was read.

@@ -3,17 +3,33 @@
 // removes it silently, "/M CODE" offers removal or a repair. Exit status:
 // 0 removed, 1602 cancelled, 1603 failed, 3010 removed with a restart
 // needed, 1639 a command line it does not understand.
+//
+// Test runs set environment variables (unset, the run is the plain one):
+//   QUILLON_AUTOPILOT=FILE      drive the pages with this autopilot script;
+//                               a run that goes off script ends with status 3
+//   QUILLON_SCREENSHOTS=DIR     every page shown as DIR\NN-LAYOUT.bmp
 #include <windows.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/event_log.h"
 #include "app/maintenance_run.h"
+#include "app/scripted_run.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
 
 constexpr int kExitBadCommandLine = 1639;
+constexpr int kExitOffScript = 3;
+
+std::string Environment(const char* name) {
+  char value[MAX_PATH + 1];
+  DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+  return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
+}
 
 // A line of the removal, for whoever started the program with a standard
 // error (a test, a package manager); a program started from the list of
@@ -39,8 +55,40 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
     return kExitBadCommandLine;
   }
   app::EventLog events(p.events, p.system);
-  return app::RunMaintenance(p, command, [&events](const std::string& line) {
+  const engine::Logger log = [&events](const std::string& line) {
     events.LogEvent(line);
     ToStandardError(line);
+  };
+
+  // A test run: the pages driven by a script, each one captured.
+  const std::string script = Environment("QUILLON_AUTOPILOT");
+  const std::string screenshots = Environment("QUILLON_SCREENSHOTS");
+  if (!screenshots.empty()) CreateDirectoryA(screenshots.c_str(), nullptr);
+  app::MaintenancePages* shown = nullptr;
+  int count = 0;
+  std::optional<pages::Autopilot> pilot;
+  if (!script.empty()) {
+    std::vector<pages::AutopilotStep> steps;
+    if (!app::ReadAutopilotScript(script, &steps, &error)) {
+      ToStandardError(error);
+      return kExitOffScript;
+    }
+    pages::Autopilot::Hooks hooks;
+    hooks.currentPage = [&shown]() { return shown ? shown->current() : nullptr; };
+    hooks.output = [](const std::string& text) { ToStandardError(text); };
+    hooks.failure = [](const std::string& message) {
+      ToStandardError(message);
+      ExitProcess(kExitOffScript);
+    };
+    pilot.emplace(p, std::move(hooks), std::move(steps));
+    pilot->Start();
+  }
+  return app::RunMaintenance(p, command, log, [&](app::MaintenancePages* made) {
+    shown = made;
+    if (made == nullptr || screenshots.empty()) return;
+    made->SetShownHook([&](pages::CImageWindow& page) {
+      const std::string name = app::PageRecordName(count++, page.layoutName());
+      system.widgets().Capture(page.hwnd(), screenshots + "\\" + name + ".bmp");
+    });
   });
 }

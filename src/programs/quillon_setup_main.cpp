@@ -51,7 +51,7 @@ int Usage(std::FILE* out = stderr) {
                "                    the pages in the order they appeared from 00\n"
                "  --exec LINE       run the command line on the machine as its shell would\n"
                "                    (\"qnexec.exe /S {CODE}\" removes a product) and exit with\n"
-               "                    the program's status; message boxes take their default\n");
+               "                    the program's status; --autopilot drives its pages\n");
   return out == stderr ? 2 : 0;
 }
 
@@ -94,17 +94,36 @@ int main(int argc, char** argv) {
     }
   }
   if (commandLine) {
-    if (options.machineDir.empty() || !options.mediaDir.empty() || !autopilotFile.empty() ||
-        !dumpDir.empty())
-      return Usage();
+    if (options.machineDir.empty() || !options.mediaDir.empty() || !dumpDir.empty()) return Usage();
+    std::vector<pages::AutopilotStep> steps;
     std::string error;
+    if (!autopilotFile.empty() && !app::ReadAutopilotScript(autopilotFile, &steps, &error)) {
+      std::fprintf(stderr, "quillon-setup: %s\n", error.c_str());
+      return 2;
+    }
     auto machine = platform::sim::SimMachine::Open(options, &error);
     if (!machine) {
       std::fprintf(stderr, "quillon-setup: %s\n", error.c_str());
       return 2;
     }
-    return app::RunCommandLine(machine->platform(), *commandLine,
-                               [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    // The maintenance program's pages, driven by the script when there is
+    // one.
+    app::MaintenancePages* shown = nullptr;
+    pages::Autopilot::Hooks hooks;
+    hooks.currentPage = [&shown]() { return shown ? shown->current() : nullptr; };
+    hooks.output = [](const std::string& text) { std::fputs(text.c_str(), stdout); };
+    hooks.failure = [](const std::string& message) { EndOffScript(message); };
+    std::optional<pages::Autopilot> pilot;
+    if (!autopilotFile.empty()) {
+      pilot.emplace(machine->platform(), std::move(hooks), std::move(steps));
+      pilot->Start();
+    }
+    const int status = app::RunCommandLine(
+        machine->platform(), *commandLine,
+        [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+        [&shown](app::MaintenancePages* pages) { shown = pages; });
+    if (pilot && !pilot->finished()) EndOffScript("autopilot: the run ended before the script did");
+    return status;
   }
   if (options.machineDir.empty() || options.mediaDir.empty()) return Usage();
 

@@ -86,6 +86,12 @@ while [ "$done_kills" -lt "$kills" ] && [ $(($(date +%s) - began)) -lt "$max_sec
     pilot="$work/again.autopilot"
     inside=$((inside + 1))
   fi
+  # A kill inside the installation left its marker: the next run offers to
+  # roll it back when the installation starts, and is told Yes.
+  if [ -n "$(find "$m/drives/c/WINDOWS" -name installing.run -print -quit 2>/dev/null)" ]; then
+    sed '/^wait ready.lcd$/a answer Yes' "$pilot" >"$work/rollback.autopilot"
+    pilot="$work/rollback.autopilot"
+  fi
   if ! "$bin" --machine "$m" --media "$work/media" --autopilot "$pilot" >/dev/null \
     2>"$work/second.err"; then
     fail "the second run did not complete: $(tail -1 "$work/second.err")"

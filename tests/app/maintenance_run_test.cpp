@@ -11,6 +11,7 @@
 
 #include "engine/installation_undo.h"
 #include "engine/product_removal.h"
+#include "pages/autopilot.h"
 #include "support/machine_snapshot.h"
 #include "support/scratch_machine.h"
 #include "support/sim_run_hooks.h"
@@ -62,8 +63,38 @@ class MaintenanceRun : public ::testing::Test {
     return app::RunCommandLine(p(), line, [this](const std::string& l) { log.push_back(l); });
   }
 
+  // Runs the command line with an autopilot script driving its pages; the
+  // layouts shown and the script's dumps are kept.
+  int Driven(const std::string& line, const std::string& script) {
+    std::vector<pages::AutopilotStep> steps;
+    std::string error;
+    EXPECT_TRUE(pages::Autopilot::Parse(script, &steps, &error)) << error;
+    app::MaintenancePages* shownPages = nullptr;
+    pages::Autopilot::Hooks hooks;
+    hooks.currentPage = [&]() -> pages::CImageWindow* {
+      return shownPages ? shownPages->current() : nullptr;
+    };
+    output.clear();
+    failure.clear();
+    shown.clear();
+    hooks.output = [this](const std::string& text) { output += text; };
+    hooks.failure = [this](const std::string& text) { failure += text; };
+    pages::Autopilot pilot(p(), std::move(hooks), std::move(steps));
+    pilot.Start();
+    const int status = app::RunCommandLine(
+        p(), line, [this](const std::string& l) { log.push_back(l); },
+        [&](app::MaintenancePages* pages) { shownPages = pages; });
+    for (const std::string& l : log)
+      if (l.rfind("page ", 0) == 0) shown.push_back(l.substr(5));
+    log.clear();
+    EXPECT_TRUE(pilot.finished()) << failure;
+    return status;
+  }
+
   testsupport::ScratchMachine machine_;
   std::vector<std::string> log;
+  std::string output, failure;
+  std::vector<std::string> shown;
 };
 
 TEST_F(MaintenanceRun, BareNameIsFoundThroughTheWindowsFolderOrThePath) {
@@ -90,48 +121,79 @@ TEST_F(MaintenanceRun, BareNameIsFoundThroughTheWindowsFolderOrThePath) {
       << launched;
 }
 
-TEST_F(MaintenanceRun, RemoveAsksFirstAndShowsTheResult) {
+// "/R" confirms, shows its progress and its result on pages; the script
+// clicks through them and dumps what they say.
+TEST_F(MaintenanceRun, RemovePagesConfirmShowProgressAndTheResult) {
   Installed("{P2}", "Tallyo Notes");
   testsupport::WriteFile(p().files.NativePath("C:\\WINDOWS\\qnexec.exe"), "stand-in");
-  std::vector<std::string> prompts;
-  std::optional<int> answer = platform::kIdNo;
-  testsupport::RecordPrompts(machine_.machine(), prompts, answer);
-  EXPECT_EQ(Run("qnexec.exe /R {P2}"), engine::kRemovalCancelled);
+  // Cancel on the confirmation page: nothing is removed, 1602.
+  EXPECT_EQ(Driven("qnexec.exe /R {P2}", "wait remove.lcd\ndump\nclick IDC_CANCEL\n"),
+            engine::kRemovalCancelled)
+      << failure;
   EXPECT_TRUE(p().files.Exists("C:\\Program Files\\Tallyo Notes\\app.exe"));
-  ASSERT_EQ(prompts.size(), 1u);
-  EXPECT_EQ(prompts[0],
-            "Tallyo Notes|Do you want to remove Tallyo Notes and all of its components from your "
-            "computer?");
-  answer = platform::kIdYes;
-  EXPECT_EQ(Run("qnexec.exe /R {P2}"), engine::kRemovalDone);
-  ASSERT_EQ(prompts.size(), 3u);
-  EXPECT_EQ(prompts[2], "Tallyo Notes|Tallyo Notes was removed from your computer.");
+  EXPECT_NE(output.find("Do you want to remove Tallyo Notes and all of its components from your "
+                        "computer?"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(shown, (std::vector<std::string>{"remove.lcd"}));
+
+  EXPECT_EQ(Driven("qnexec.exe /R {P2}",
+                   "wait remove.lcd\nclick IDC_REMOVE\nwait removed.lcd\ndump\nclick IDC_CLOSE\n"),
+            engine::kRemovalDone)
+      << failure;
+  EXPECT_EQ(shown, (std::vector<std::string>{"remove.lcd", "removing.lcd", "removed.lcd"}));
+  EXPECT_NE(output.find("Tallyo Notes was removed from your computer."), std::string::npos)
+      << output;
   EXPECT_FALSE(p().files.Exists("C:\\Program Files\\Tallyo Notes"));
   // The maintenance program stays for the other products.
   EXPECT_TRUE(p().files.Exists("C:\\WINDOWS\\qnexec.exe"));
+
+  // Removed already: the result page says so and the status is a failure.
+  EXPECT_EQ(Driven("qnexec.exe /R {P2}", "wait removed.lcd\ndump\nclick IDC_CLOSE\n"),
+            engine::kRemovalFailed)
+      << failure;
+  EXPECT_NE(output.find("{P2} is not installed on this computer."), std::string::npos) << output;
+}
+
+// A layout of the package's theme, copied into the product's uninstall
+// folder by the installation, replaces the built-in one.
+TEST_F(MaintenanceRun, TheProductsOwnLayoutReplacesTheBuiltInPage) {
+  Installed("{P4}", "Tallyo");
+  testsupport::WriteFile(p().files.NativePath("C:\\WINDOWS\\qnexec.exe"), "stand-in");
+  std::string own = app::BuiltInMaintenanceLayout(app::kConfirmRemovalPage);
+  const std::string text = "Do you want to remove <ProductName>";
+  ASSERT_NE(own.find(text), std::string::npos);
+  own.replace(own.find(text), text.size(), "Take <ProductName> away");
+  const std::string theme =
+      engine::UninstallFolderOf(p().system.WindowsDirectory(), "{P4}") + "theme\\";
+  p().files.MakeDirectory(theme);
+  testsupport::WriteFile(p().files.NativePath(theme + app::kConfirmRemovalPage), own);
+  EXPECT_EQ(Driven("qnexec.exe /R {P4}", "wait remove.lcd\ndump\nclick IDC_CANCEL\n"),
+            engine::kRemovalCancelled)
+      << failure;
+  EXPECT_NE(output.find("Take Tallyo away"), std::string::npos) << output;
 }
 
 TEST_F(MaintenanceRun, ModifyOffersRemovalOrARepairFromTheRecordedSetup) {
   Installed("{P3}", "Tallyo");
   testsupport::WriteFile(p().files.NativePath("C:\\WINDOWS\\qnexec.exe"), "stand-in");
-  std::vector<std::string> prompts;
-  std::optional<int> answer = platform::kIdNo;  // repair
-  testsupport::RecordPrompts(machine_.machine(), prompts, answer);
   // No setup where the product came from: only the removal is offered.
-  EXPECT_EQ(Run("qnexec.exe /M {P3}"), engine::kRemovalCancelled);
-  ASSERT_EQ(prompts.size(), 1u);
-  EXPECT_NE(prompts[0].find("Do you want to remove Tallyo"), std::string::npos);
+  EXPECT_EQ(Driven("qnexec.exe /M {P3}", "wait remove.lcd\nclick IDC_CANCEL\n"),
+            engine::kRemovalCancelled)
+      << failure;
   p().files.MakeDirectory("C:\\Media");
   testsupport::WriteFile(p().files.NativePath("C:\\Media\\setup.exe"), "stand-in");
   p().registry.SetString(RegRoot::kLocalMachine, engine::UninstallKeyOf("{P3}"), "InstallSource",
                          "C:\\Media");
-  EXPECT_EQ(Run("qnexec.exe /M {P3}"), 0);
+  EXPECT_EQ(Driven("qnexec.exe /M {P3}", "wait maintain.lcd\nclick IDC_REPAIR\n"), 0) << failure;
   const std::string launched = testsupport::LaunchLog(machine_.machine());
   EXPECT_NE(launched.find("program=C:\\Media\\setup.exe"), std::string::npos) << launched;
   EXPECT_NE(launched.find("wait\t"), std::string::npos) << launched;
   EXPECT_TRUE(engine::ProductRegistered(p(), "{P3}"));
-  answer = platform::kIdYes;  // remove
-  EXPECT_EQ(Run("qnexec.exe /M {P3}"), engine::kRemovalDone);
+  EXPECT_EQ(Driven("qnexec.exe /M {P3}",
+                   "wait maintain.lcd\nclick IDC_REMOVE\nwait removed.lcd\nclick IDC_CLOSE\n"),
+            engine::kRemovalDone)
+      << failure;
   EXPECT_FALSE(engine::ProductRegistered(p(), "{P3}"));
 }
 
@@ -234,6 +296,63 @@ TEST(MaintenanceProgram, SetupStartsTheSilentRemovalOfThePreviousVersion) {
   EXPECT_FALSE(fs::exists(dir / "extra.txt"));
   EXPECT_TRUE(fs::exists(dir / "tallyo.exe"));
   EXPECT_TRUE(fs::exists(log));
+}
+
+// A setup killed during its installation leaves its log and marker; the
+// next setup asks when its installation starts. No ends it with nothing
+// installed and the killed run's log kept; Yes rolls that run back and
+// installs.
+TEST(MaintenanceProgram, NextSetupOffersToRollBackAKilledRun) {
+  testsupport::ScratchFolder root;
+  const fs::path media = root.path() / "media", machine = root.path() / "machine";
+  ASSERT_EQ(Shell(std::string(QN_PACK_BIN) + " build " +
+                  Quote(fs::path(QN_SOURCE_DIR) / "examples" / "demo") + " " + Quote(media) +
+                  " >/dev/null"),
+            0);
+  const fs::path demoScript = fs::path(QN_SOURCE_DIR) / "examples" / "demo" / "install.autopilot";
+  const std::string setup =
+      std::string(QN_SETUP_BIN) + " --machine " + Quote(machine) + " --media " + Quote(media);
+  ASSERT_EQ(Shell(setup + " --autopilot " + Quote(demoScript) + " >/dev/null 2>&1"), 0);
+  const std::string code = "{7C3D2A10-58E4-4B9B-A1F2-6E0D3C9B4A21}";
+  const fs::path folder = machine / "drives/c/WINDOWS/Installer" / code;
+  const fs::path dir = machine / "drives/c/Tools/Tallyo Notes";
+  // As if the run had been killed: its marker stays, and a file it made
+  // is the proof of a rollback.
+  testsupport::WriteFile(folder / "installing.run", "");
+  testsupport::WriteFile(dir / "half.dll", "half");
+  const std::string log = testsupport::ReadFile(folder / "uninstall.log") +
+                          "FILE=C:\\Tools\\Tallyo Notes\\half.dll\r\n";
+  testsupport::WriteFile(folder / "uninstall.log", log);
+
+  // The folder exists now: no question about making it; the rollback
+  // question comes when Next on the ready page starts the installation.
+  const std::string demo = testsupport::ReadFile(demoScript);
+  auto withAnswer = [&](const std::string& answer) {
+    std::string text = demo;
+    text.erase(text.find("answer Yes\n"), 11);
+    const std::string ready = "wait ready.lcd\n";
+    text.insert(text.find(ready) + ready.size(), "answer " + answer + "\n");
+    const fs::path path = root.path() / (answer + ".autopilot");
+    testsupport::WriteFile(path, text);
+    return path;
+  };
+  const fs::path err = root.path() / "err.txt";
+  EXPECT_EQ(
+      Shell(setup + " --autopilot " + Quote(withAnswer("No")) + " >/dev/null 2>" + Quote(err)), 0)
+      << testsupport::ReadFile(err);
+  EXPECT_NE(testsupport::ReadFile(err).find("did not finish"), std::string::npos)
+      << testsupport::ReadFile(err);
+  EXPECT_EQ(testsupport::ReadFile(folder / "uninstall.log"), log);
+  EXPECT_TRUE(fs::exists(folder / "installing.run"));
+  EXPECT_TRUE(fs::exists(dir / "half.dll"));
+
+  EXPECT_EQ(
+      Shell(setup + " --autopilot " + Quote(withAnswer("Yes")) + " >/dev/null 2>" + Quote(err)), 0)
+      << testsupport::ReadFile(err);
+  EXPECT_FALSE(fs::exists(dir / "half.dll"));
+  EXPECT_TRUE(fs::exists(dir / "tallyo.exe"));
+  EXPECT_FALSE(fs::exists(folder / "installing.run"));
+  EXPECT_EQ(testsupport::ReadFile(folder / "uninstall.log").find("half.dll"), std::string::npos);
 }
 
 #endif

@@ -104,25 +104,45 @@ TEST(Rollback, ServiceAnsweredAbortUndoesTheRegistryAndTheEnvironment) {
 }
 
 // A run that was killed left its log and its marker; the next setup of the
-// product rolls it back before it starts, then installs as usual. A log
-// without the marker is a finished installation and is only replaced.
-TEST(Rollback, KilledRunIsRolledBackByTheNextSetup) {
+// product offers to roll it back first. Yes rolls it back and installs as
+// usual; No ends the run with nothing installed and the killed run's log,
+// marker and files untouched, so that a later setup can still undo them. A
+// log without the marker is a finished installation: nobody is asked and it
+// is only replaced.
+class KilledRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.platform().files.MakeDirectory(killedDir);
+    s.WriteFile(killedDir + "half.dll", "half");
+    s.WriteFile(s.InstallDir() + "old.txt", "from the killed run");
+    s.platform().registry.CreateKey(RegRoot::kCurrentUser, "Software\\Killed Product");
+    s.WriteFile(s.UninstallLogPath(), killedLog);
+    s.WriteFile(folder() + engine::kRunMarkerName, "");
+    s.Script(kScript);
+    s.DataInf({"a.txt", Record("0")});
+    s.Payload(0, "a.txt", "A");
+    s.state.rollBackKilledRun = [this] {
+      ++asked;
+      return answer;
+    };
+  }
+  std::string folder() {
+    return s.UninstallLogPath().substr(0, s.UninstallLogPath().rfind('\\') + 1);
+  }
+
   InstallScenario s;
-  const std::string folder = s.UninstallLogPath().substr(0, s.UninstallLogPath().rfind('\\') + 1);
   const std::string killedDir = "C:\\Program Files\\Killed Product\\";
-  s.platform().files.MakeDirectory(killedDir);
-  s.WriteFile(killedDir + "half.dll", "half");
-  s.WriteFile(s.InstallDir() + "old.txt", "from the killed run");
-  s.platform().registry.CreateKey(RegRoot::kCurrentUser, "Software\\Killed Product");
-  s.WriteFile(s.UninstallLogPath(), "TOTALFILE=2\r\nDIR=" + killedDir + "\r\nFILE=" + killedDir +
-                                        "half.dll\r\nFILE=" + s.InstallDir() +
-                                        "old.txt\r\nREGKEY=HKEY_CURRENT_USER\\Software\\Killed "
-                                        "Product\r\n");
-  s.WriteFile(folder + engine::kRunMarkerName, "");
-  s.Script(kScript);
-  s.DataInf({"a.txt", Record("0")});
-  s.Payload(0, "a.txt", "A");
+  const std::string killedLog = "TOTALFILE=2\r\nDIR=" + killedDir + "\r\nFILE=" + killedDir +
+                                "half.dll\r\nFILE=" + s.InstallDir() +
+                                "old.txt\r\nREGKEY=HKEY_CURRENT_USER\\Software\\Killed "
+                                "Product\r\n";
+  int asked = 0;
+  bool answer = true;
+};
+
+TEST_F(KilledRun, YesRollsItBackThenInstalls) {
   s.Run();
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(s.engine().skipToEnd(), -1);
   EXPECT_FALSE(s.Exists(killedDir));
   EXPECT_FALSE(s.Exists(s.InstallDir() + "old.txt"));
@@ -130,19 +150,42 @@ TEST(Rollback, KilledRunIsRolledBackByTheNextSetup) {
             platform::kRegNotFound);
   EXPECT_EQ(s.ReadFile(s.InstallDir() + "a.txt"), "A");
   // This run finished: no marker for the next setup.
-  EXPECT_FALSE(s.Exists(folder + engine::kRunMarkerName));
+  EXPECT_FALSE(s.Exists(folder() + engine::kRunMarkerName));
   EXPECT_NE(s.ReadFile(s.UninstallLogPath()).find("FILE=" + s.InstallDir() + "a.txt"),
             std::string::npos);
 
-  // Installed again over the finished run: its files stay.
+  // Installed again over the finished run: nobody is asked and its files
+  // stay.
   InstallScenario again;
   again.Script(kScript);
   again.DataInf({"b.txt", Record("0")});
   again.Payload(0, "b.txt", "B");
   again.WriteFile(again.InstallDir() + "a.txt", "A");
   again.WriteFile(again.UninstallLogPath(), "FILE=" + again.InstallDir() + "a.txt\r\n");
+  again.state.rollBackKilledRun = [this] { return ++asked, true; };
   again.Run();
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(again.ReadFile(again.InstallDir() + "a.txt"), "A");
+}
+
+TEST_F(KilledRun, NoEndsWithoutInstallingAndKeepsItForLater) {
+  answer = false;
+  const auto before = testsupport::SnapshotMachine(s.machine().folder());
+  s.Run();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s.engine().skipToEnd(), 255);
+  EXPECT_EQ(Changes(s, before), std::vector<std::string>{});
+  EXPECT_EQ(s.ReadFile(s.UninstallLogPath()), killedLog);
+  EXPECT_TRUE(s.Exists(folder() + engine::kRunMarkerName));
+  // Unattended (nobody to ask): the next run rolls it back and installs.
+  s.state.rollBackKilledRun = nullptr;
+  s.Script(kScript);  // the ended run took its run folder with it
+  s.DataInf({"a.txt", Record("0")});
+  s.Payload(0, "a.txt", "A");
+  s.Run();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(s.Exists(killedDir));
+  EXPECT_EQ(s.ReadFile(s.InstallDir() + "a.txt"), "A");
 }
 
 }  // namespace

@@ -57,8 +57,25 @@ removal_round_trip_under_wine() {
   quiet=$(engine_reg "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$engine_code" QuietUninstallString)
   expect_equal QuietUninstallString "$quiet" "QuietUninstallString REG_SZ qnexec.exe \"/S\" $engine_code" || return 1
 
+  # "/R" asks first on its confirmation page (captured for the screenshots);
+  # Cancel there removes nothing and answers 1602.
+  local status shots="$win/screenshots/qnexec"
+  rm -rf "$shots" && mkdir -p "$shots"
+  printf 'wait remove.lcd\ndump\nclick IDC_CANCEL\n' >"$work/removal-cancel.autopilot"
+  QUILLON_AUTOPILOT=$(winepath -w "$work/removal-cancel.autopilot") \
+    QUILLON_SCREENSHOTS=$(winepath -w "$shots") \
+    timeout 300 wine qnexec.exe /R "$engine_code" >"$work/removal-cancel.txt" 2>&1
+  status=$?
+  # The status reaches the Unix side as its low byte: 1602 is 66 there.
+  expect_equal "qnexec.exe /R cancelled" "$status" $((1602 % 256)) || return 1
+  grep -q 'Do you want to remove' "$work/removal-cancel.txt" ||
+    { echo "the confirmation page did not ask"; tr -d '\r' <"$work/removal-cancel.txt"; return 1; }
+  [ -s "$shots/00-remove.bmp" ] || { echo "no screenshot of the confirmation page"; return 1; }
+  command -v convert >/dev/null 2>&1 && convert "$shots/00-remove.bmp" "$shots/00-remove.png"
+  [ -f "$WINEPREFIX/drive_c/windows/Installer/$engine_code/uninstall.log" ] ||
+    { echo "the cancelled removal removed the log"; return 1; }
+
   # A bare name, found through the Windows folder on the path.
-  local status
   timeout 300 wine qnexec.exe /S "$engine_code" >"$work/removal-run.txt" 2>&1
   status=$?
   tr -d '\r' <"$work/removal-run.txt"
