@@ -86,9 +86,12 @@ while [ "$done_kills" -lt "$kills" ] && [ $(($(date +%s) - began)) -lt "$max_sec
     pilot="$work/again.autopilot"
     inside=$((inside + 1))
   fi
-  # A kill inside the installation left its marker: the next run offers to
-  # roll it back when the installation starts, and is told Yes.
-  if [ -n "$(find "$m/drives/c/WINDOWS" -name installing.run -print -quit 2>/dev/null)" ]; then
+  # A kill inside the installation left its marker beside a log: the next
+  # run offers to roll it back when the installation starts, and is told
+  # Yes. A marker without a log (killed before the first line) has nothing
+  # to roll back and asks nothing.
+  marker=$(find "$m/drives/c/WINDOWS" -name installing.run -print -quit 2>/dev/null)
+  if [ -n "$marker" ] && [ -f "$(dirname "$marker")/uninstall.log" ]; then
     sed '/^wait ready.lcd$/a answer Yes' "$pilot" >"$work/rollback.autopilot"
     pilot="$work/rollback.autopilot"
   fi
