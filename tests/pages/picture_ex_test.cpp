@@ -132,9 +132,10 @@ TEST_F(PictureExTest, DamagedOrForeignFilesAreStillOrNotShown) {
 }
 
 TEST_F(PictureExTest, TheAnimationEndsWithItsWindow) {
-  std::string gif = Head(8, 8);
-  for (int i = 0; i < 4; ++i) gif += Frame(100, 2, 0, 0, 8, 8);
-  WriteFile(root / "media" / "setup.gif", gif + "\x3b");
+  // The demo's own splash: a frame and three squares, a second apart.
+  fs::copy_file(
+      fs::path(QN_TEST_DATA) / ".." / ".." / ".." / "examples" / "demo" / "media" / "setup.gif",
+      root / "media" / "setup.gif");
   WriteFile(root / "media" / "setup.inf", "[SPLASH]\na1=Yes\na2=any name.gif\na3=1\n");
   const std::string media = machine->MediaRoot();
   int32_t done = 0, release = 0;
@@ -143,14 +144,19 @@ TEST_F(PictureExTest, TheAnimationEndsWithItsWindow) {
   splash->Setup();
   ASSERT_TRUE(splash->shown());
   EXPECT_EQ(splash->picture().frameCount(), 4);
-  EXPECT_EQ(widgets().Find(splash->hwnd())->rect.Width(), 8);
-  machine->ui().PumpUntil([&] { return splash->picture().shownFrame() == 1; });
+  EXPECT_EQ(widgets().Find(splash->hwnd())->rect.Width(), 160);
+  start = machine->ui().NowMs();
+  machine->ui().PumpUntil([&] { return splash->picture().shownFrame() == 2; });
+  EXPECT_EQ(Elapsed(), 2000u);
+  EXPECT_EQ(widgets().Find(splash->pictureWindow())->surfaceLog.back(), "draw 62,32 36x36");
   // The splash goes mid-animation: its timers and the animation's with it.
   splash.reset();
   EXPECT_EQ(machine->ui().TimerCount(), 0u);
 
   // The holder destroyed under a playing picture: the next frame finds no
   // window and the animation stops instead of drawing into nothing.
+  std::string gif = Head(8, 8);
+  for (int i = 0; i < 4; ++i) gif += Frame(100, 2, 0, 0, 8, 8);
   CPictureEx picture(machine->platform(), holder);
   ASSERT_TRUE(picture.LoadFromMemory(gif + "\x3b"));
   picture.Draw();

@@ -357,5 +357,8 @@ check sysinfo_probes sysinfo_probes
 # Billboards on real windows, from screenshots (billboard-checks.sh).
 . "$src/tests/wine/billboard-checks.sh"
 
+# The animated splash on real windows, from screenshots (splash-checks.sh).
+. "$src/tests/wine/splash-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
