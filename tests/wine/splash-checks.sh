@@ -17,7 +17,7 @@ splash_animation() {
   for n in 1 2 3; do
     local seen=
     for _ in $(seq 1 100); do
-      grep -q "^frame $n$" "$dir/probe.out" && { seen=1; break; }
+      tr -d '\r' <"$dir/probe.out" | grep -q "^frame $n$" && { seen=1; break; }
       sleep 0.05
     done
     [ -n "$seen" ] || { echo "frame $n never came"; cat "$dir/probe.out"; wait "$probe"; return 1; }
