@@ -46,7 +46,7 @@ size_t ColourTableSize(unsigned char packed) {
 }  // namespace
 
 int GifFrame::DisplayMilliseconds() const {
-  return delayCentiseconds < 2 ? 100 : delayCentiseconds * 10;
+  return delayCentiseconds > 4 ? delayCentiseconds * 10 : 100;
 }
 
 GifFrames CutGif(std::string_view data) {

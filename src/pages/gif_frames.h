@@ -16,8 +16,8 @@ struct GifFrame {
   int disposal = 0;  // 0 none, 1 keep, 2 background, 3 previous
   int left = 0, top = 0, width = 0, height = 0;
 
-  // How long the frame stays: very short delays are shown as 100 ms, as
-  // browsers do, so a zero delay cannot make the animation spin.
+  // How long the frame stays: delays of 4 hundredths or less are shown as
+  // 100 ms, so a zero delay cannot make the animation spin.
   int DisplayMilliseconds() const;
 };
 

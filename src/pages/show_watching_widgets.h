@@ -49,6 +49,20 @@ class ShowWatchingWidgets : public platform::Widgets {
     return w_.SetPicture(h, p, s);
   }
   void ClearPicture(H h) override { w_.ClearPicture(h); }
+  bool PrepareSurface(H h, int cx, int cy, platform::Colour c) override {
+    return w_.PrepareSurface(h, cx, cy, c);
+  }
+  bool DecodePicture(const std::string& b, platform::PictureSize* s) override {
+    return w_.DecodePicture(b, s);
+  }
+  bool DrawOnSurface(H h, const std::string& b, const platform::Rect& r) override {
+    return w_.DrawOnSurface(h, b, r);
+  }
+  void FillSurface(H h, const platform::Rect& r, platform::Colour c) override {
+    w_.FillSurface(h, r, c);
+  }
+  void SaveSurfaceArea(H h, const platform::Rect& r) override { w_.SaveSurfaceArea(h, r); }
+  void RestoreSurfaceArea(H h) override { w_.RestoreSurfaceArea(h); }
   void SetIcon(H h, int i) override { w_.SetIcon(h, i); }
   int AddItem(H h, const std::string& t) override { return w_.AddItem(h, t); }
   void ClearItems(H h) override { w_.ClearItems(h); }

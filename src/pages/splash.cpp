@@ -26,10 +26,16 @@ CSplash::CSplash(platform::Platform& platform, SplashSettings settings, int32_t&
       done_(splashDone),
       release_(splashRelease) {
   hwnd_ = platform_.widgets.CreatePage(platform::PageWindowSpec{"", {}, kPopupBorder, 0}, nullptr);
+  pictureWindow_ = platform_.widgets.CreateControl(
+      hwnd_,
+      platform::ControlSpec{platform::WidgetClass::kStatic, kPictureId, {}, 0x50000000, 0, ""});
+  pictureEx_ = std::make_unique<CPictureEx>(platform_, pictureWindow_);
 }
 
 CSplash::~CSplash() {
   platform_.ui.KillTimers(this);
+  // The animation stops before its window goes.
+  pictureEx_.reset();
   if (hwnd_ != platform::kNoWindow) platform_.widgets.Destroy(hwnd_);
 }
 
@@ -64,12 +70,13 @@ void CSplash::Setup() {
   // A sound-only splash still has to report that it is done.
   if (!timerStarted) platform_.ui.SetTimer(this, kTimerPoll, 1000);
 
-  platform::PictureSize size;
-  if (!picture_.empty() && platform_.files.Exists(picture_) &&
-      platform_.widgets.SetPicture(hwnd_, picture_, &size)) {
+  if (!picture_.empty() && platform_.files.Exists(picture_) && pictureEx_->Load(picture_)) {
+    const platform::PictureSize size = pictureEx_->Size();
+    platform_.widgets.Move(pictureWindow_, platform::Rect{0, 0, size.width, size.height});
     int left = platform_.system.ScreenWidth() / 2 - size.width / 2;
     int top = platform_.system.ScreenHeight() / 2 - size.height / 2;
     platform_.widgets.Move(hwnd_, platform::Rect{left, top, left + size.width, top + size.height});
+    pictureEx_->Draw();
     platform_.widgets.Show(hwnd_, platform::kSwShow);
     shown_ = true;
   }
@@ -77,6 +84,7 @@ void CSplash::Setup() {
 
 void CSplash::Close() {
   platform_.ui.KillTimers(this);
+  pictureEx_->Stop();
   platform_.widgets.Show(hwnd_, platform::kSwHide);
   closed_ = true;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "pages/picture_ex.h"
 #include "platform/platform.h"
 
 namespace pages {
@@ -22,6 +24,8 @@ class CSplash : public platform::TimerOwner {
   static constexpr uint32_t kTimerSound = 2;
   static constexpr uint32_t kTimerMinimum = 3;
   static constexpr uint32_t kTimerForce = 4;
+  // The picture holder the animated picture draws into.
+  static constexpr int kPictureId = 1003;
 
   CSplash(platform::Platform& platform, SplashSettings settings, int32_t& splashDone,
           int32_t& splashRelease);
@@ -40,6 +44,8 @@ class CSplash : public platform::TimerOwner {
   bool shown() const { return shown_; }
   bool closed() const { return closed_; }
   const std::string& keptValue() const { return a4_; }
+  platform::WindowHandle pictureWindow() const { return pictureWindow_; }
+  const CPictureEx& picture() const { return *pictureEx_; }
 
  private:
   void Close();
@@ -49,6 +55,8 @@ class CSplash : public platform::TimerOwner {
   int32_t& done_;
   int32_t& release_;
   platform::WindowHandle hwnd_ = platform::kNoWindow;
+  platform::WindowHandle pictureWindow_ = platform::kNoWindow;
+  std::unique_ptr<CPictureEx> pictureEx_;
   std::string picture_, sound_, a4_;
   bool loop_ = true;
   bool shown_ = false;

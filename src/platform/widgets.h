@@ -191,6 +191,21 @@ class Widgets {
   // or decoded.
   virtual bool SetPicture(WindowHandle window, const std::string& path, PictureSize* size) = 0;
   virtual void ClearPicture(WindowHandle window) = 0;
+
+  // The off-screen surface of an animated picture. Once prepared, the
+  // window shows the surface copied 1:1 at (0, 0) and nothing of its own.
+  virtual bool PrepareSurface(WindowHandle window, int width, int height, Colour fill) = 0;
+  // Decodes a picture held in memory with the system picture loader; false
+  // when it cannot.
+  virtual bool DecodePicture(const std::string& bytes, PictureSize* size) = 0;
+  // Decodes a picture held in memory and draws it onto the surface in the
+  // rectangle; transparent parts keep what the surface holds. False when
+  // there is no surface or the picture cannot be decoded.
+  virtual bool DrawOnSurface(WindowHandle window, const std::string& bytes, const Rect& at) = 0;
+  virtual void FillSurface(WindowHandle window, const Rect& area, Colour colour) = 0;
+  // Keeps a copy of one area of the surface, and puts it back.
+  virtual void SaveSurfaceArea(WindowHandle window, const Rect& area) = 0;
+  virtual void RestoreSurfaceArea(WindowHandle window) = 0;
   virtual void SetIcon(WindowHandle window, int builtinIcon) = 0;
 
   // Items of drop-down lists and top-level items of trees.

@@ -118,10 +118,12 @@ TEST_F(DemoWalkTest, WalksEveryPageForwardToFinish) {
   auto at = std::find(events.begin(), events.end(), "14");
   ASSERT_NE(at, events.end());
   ASSERT_GE(events.end() - at, 5);
-  EXPECT_EQ(at[1], "HERE NO SHOW NEXT DIALOG");
-  EXPECT_EQ(at[2], "D:\\theme\\");
-  EXPECT_EQ(at[3], "SAINDO");
-  EXPECT_EQ(at[4], "15");
+  // The demo has a splash: the start sequence ends without a page, and the
+  // first page comes when the splash has gone.
+  EXPECT_EQ(at[1], "15");
+  EXPECT_EQ(at[2], "HERE NO SHOW NEXT DIALOG");
+  EXPECT_EQ(at[3], "D:\\theme\\");
+  EXPECT_EQ(at[4], "SAINDO");
   // The progress page ran the installation: the engine came back ("f1")
   // and the wizard moved on to the next page ("f4"); the product's files
   // are on drive C:. Finish ends the run through timer 4.

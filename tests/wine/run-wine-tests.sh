@@ -209,9 +209,10 @@ folder_browser() {
 check folder_browser folder_browser
 
 # setup.exe beside the demo media: the start sequence runs its checkpoints in
-# order, unpacks the support files on the start page and reaches the first
-# wizard page ("15"). The autopilot then presses Escape there and confirms
-# cancelling, so setup ends by itself.
+# order, unpacks the support files on the start page (which the splash, not
+# the unpacking, closes) and ends ("15") without a page; the first wizard
+# page comes when the splash has gone. The autopilot then presses Escape
+# there and confirms cancelling, so setup ends by itself.
 demo_media() {
   if [ ! -f "$work/demo/setup.nsx" ]; then
     "$host/tools/pack/quillon-pack" build "$src/examples/demo" "$work/demo" >/dev/null || return 1
@@ -236,7 +237,7 @@ setup_start_checkpoints() {
   checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$log" |
     grep -E '^([0-9]+|a[0-9]+|START INSTALL NOW|DESCOMPACTOU|TerminarJanela|SAINDO)$' | tr '\n' ' ')
   echo "$checkpoints"
-  [ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 START INSTALL NOW DESCOMPACTOU TerminarJanela a10 a11 a12 13 14 SAINDO 15 " ]
+  [ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 START INSTALL NOW DESCOMPACTOU a10 a11 a12 13 14 15 SAINDO " ]
 }
 check setup_start_checkpoints setup_start_checkpoints
 
@@ -356,6 +357,9 @@ check sysinfo_probes sysinfo_probes
 
 # Billboards on real windows, from screenshots (billboard-checks.sh).
 . "$src/tests/wine/billboard-checks.sh"
+
+# The animated splash on real windows, from screenshots (splash-checks.sh).
+. "$src/tests/wine/splash-checks.sh"
 
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -60,6 +60,11 @@ class SimUi : public Ui {
   int Prompt(const std::string& caption, const std::string& text, unsigned type, int defaultAnswer);
 
   uint64_t NowMs() const { return clock_; }
+  // Timers set and not yet killed, of every owner.
+  size_t TimerCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return timers_.size();
+  }
   static constexpr int kMaxRepeatedPrompts = 100;
 
  private:

@@ -220,6 +220,58 @@ void SimWidgets::ClearPicture(WindowHandle window) {
   }
 }
 
+namespace {
+
+std::string AreaText(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) +
+         "x" + std::to_string(r.Height());
+}
+
+}  // namespace
+
+bool SimWidgets::PrepareSurface(WindowHandle window, int width, int height, Colour fill) {
+  SimWidget* w = Get(window);
+  if (!w || width <= 0 || height <= 0) return false;
+  w->surface = {width, height};
+  w->surfaceLog.clear();
+  FillSurface(window, Rect{0, 0, width, height}, fill);
+  return true;
+}
+
+bool SimWidgets::DecodePicture(const std::string& bytes, PictureSize* size) {
+  PictureSize decoded;
+  if (!ReadPictureSize(bytes, &decoded)) return false;
+  if (size) *size = decoded;
+  return true;
+}
+
+bool SimWidgets::DrawOnSurface(WindowHandle window, const std::string& bytes, const Rect& at) {
+  SimWidget* w = Get(window);
+  if (!w || w->surface.width == 0 || !DecodePicture(bytes, nullptr)) return false;
+  w->surfaceLog.push_back("draw " + AreaText(at));
+  return true;
+}
+
+void SimWidgets::FillSurface(WindowHandle window, const Rect& area, Colour c) {
+  SimWidget* w = Get(window);
+  if (!w || w->surface.width == 0) return;
+  w->surfaceLog.push_back("fill " + AreaText(area) + " " + std::to_string(c.red) + "," +
+                          std::to_string(c.green) + "," + std::to_string(c.blue));
+}
+
+void SimWidgets::SaveSurfaceArea(WindowHandle window, const Rect& area) {
+  SimWidget* w = Get(window);
+  if (!w || w->surface.width == 0) return;
+  w->savedArea = area;
+  w->surfaceLog.push_back("save " + AreaText(area));
+}
+
+void SimWidgets::RestoreSurfaceArea(WindowHandle window) {
+  SimWidget* w = Get(window);
+  if (!w || w->surface.width == 0) return;
+  w->surfaceLog.push_back("restore " + AreaText(w->savedArea));
+}
+
 void SimWidgets::SetIcon(WindowHandle window, int builtinIcon) {
   if (SimWidget* w = Get(window)) w->icon = builtinIcon;
 }

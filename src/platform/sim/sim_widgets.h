@@ -50,6 +50,12 @@ struct SimWidget {
   int rangeLow = 0, rangeHigh = 100, position = 0;
   std::string tooltip;
   int invalidations = 0;
+  // The animated-picture surface: its size (0 x 0 for none) and what was
+  // done to it, in order: "fill L,T WxH R,G,B", "draw L,T WxH", "save L,T
+  // WxH", "restore L,T WxH".
+  PictureSize surface;
+  std::vector<std::string> surfaceLog;
+  Rect savedArea;
 };
 
 class SimWidgets : public Widgets {
@@ -87,6 +93,12 @@ class SimWidgets : public Widgets {
   void Invalidate(WindowHandle window) override;
   bool SetPicture(WindowHandle window, const std::string& path, PictureSize* size) override;
   void ClearPicture(WindowHandle window) override;
+  bool PrepareSurface(WindowHandle window, int width, int height, Colour fill) override;
+  bool DecodePicture(const std::string& bytes, PictureSize* size) override;
+  bool DrawOnSurface(WindowHandle window, const std::string& bytes, const Rect& at) override;
+  void FillSurface(WindowHandle window, const Rect& area, Colour colour) override;
+  void SaveSurfaceArea(WindowHandle window, const Rect& area) override;
+  void RestoreSurfaceArea(WindowHandle window) override;
   void SetIcon(WindowHandle window, int builtinIcon) override;
   int AddItem(WindowHandle window, const std::string& text) override;
   void ClearItems(WindowHandle window) override;

@@ -45,6 +45,25 @@ std::unique_ptr<Picture> Picture::Load(const std::string& path) {
   DWORD size = 0;
   HGLOBAL memory = ReadWhole(path, &size);
   if (!memory) return nullptr;
+  return Decode(memory, size);
+}
+
+std::unique_ptr<Picture> Picture::FromBytes(const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > kMaxPictureBytes) return nullptr;
+  const DWORD size = static_cast<DWORD>(bytes.size());
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!memory) return nullptr;
+  void* target = GlobalLock(memory);
+  if (!target) {
+    GlobalFree(memory);
+    return nullptr;
+  }
+  CopyMemory(target, bytes.data(), size);
+  GlobalUnlock(memory);
+  return Decode(memory, size);
+}
+
+std::unique_ptr<Picture> Picture::Decode(HGLOBAL memory, DWORD size) {
   IStream* stream = nullptr;
   if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
     GlobalFree(memory);

@@ -16,6 +16,8 @@ class Picture {
  public:
   // Null when the file cannot be read or decoded.
   static std::unique_ptr<Picture> Load(const std::string& path);
+  // The same for a picture already in memory.
+  static std::unique_ptr<Picture> FromBytes(const std::string& bytes);
   ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -28,6 +30,8 @@ class Picture {
 
  private:
   explicit Picture(IPicture* picture);
+  // Decodes the global memory and frees it in every case.
+  static std::unique_ptr<Picture> Decode(HGLOBAL memory, DWORD size);
 
   IPicture* picture_ = nullptr;
   long himetricWidth_ = 0, himetricHeight_ = 0;

@@ -29,6 +29,10 @@ void DrawBody(const WidgetState& w, HDC dc, RECT rc) {
     DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT);
     return;
   }
+  if (w.surface) {
+    w.surface->CopyTo(dc);
+    return;
+  }
   if (w.icon >= 0) {
     FillWith(dc, rc, w);
     DrawBuiltinIcon(dc, w.icon, 0, 0);
@@ -120,7 +124,7 @@ void PaintDrawnControl(const WidgetState& w) {
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  bool covered = (w.fill || w.icon >= 0) && !w.picture && !w.etched;
+  bool covered = ((w.fill || w.icon >= 0) && !w.picture && !w.etched) || w.surface;
   if (covered)
     FillWith(memory, rc, w);
   else

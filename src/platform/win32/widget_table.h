@@ -13,6 +13,7 @@
 
 #include "platform/widgets.h"
 #include "platform/win32/picture_file.h"
+#include "platform/win32/picture_surface.h"
 
 namespace platform::win32 {
 
@@ -44,6 +45,7 @@ struct WidgetState {
   uint32_t drawFlags = 0;
   HFONT font = nullptr;
   std::unique_ptr<Picture> picture;
+  std::unique_ptr<PictureSurface> surface;  // an animated picture's frames
   int icon = -1;
   bool etched = false;
   HWND tooltip = nullptr;       // pages

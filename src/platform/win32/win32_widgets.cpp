@@ -322,6 +322,46 @@ void Win32Widgets::ClearPicture(WindowHandle window) {
   Redraw(*w);
 }
 
+bool Win32Widgets::PrepareSurface(WindowHandle window, int width, int height, Colour fill) {
+  WidgetState* w = Get(window);
+  if (!w) return false;
+  w->surface = PictureSurface::Create(width, height);
+  if (!w->surface) return false;
+  w->surface->Fill(Rect{0, 0, width, height}, RGB(fill.red, fill.green, fill.blue));
+  return true;
+}
+
+bool Win32Widgets::DecodePicture(const std::string& bytes, PictureSize* size) {
+  std::unique_ptr<Picture> picture = Picture::FromBytes(bytes);
+  if (!picture) return false;
+  if (size) *size = PictureSize{picture->width(), picture->height()};
+  return true;
+}
+
+bool Win32Widgets::DrawOnSurface(WindowHandle window, const std::string& bytes, const Rect& at) {
+  WidgetState* w = Get(window);
+  if (!w || !w->surface) return false;
+  std::unique_ptr<Picture> picture = Picture::FromBytes(bytes);
+  if (!picture) return false;
+  w->surface->Render(*picture, at);
+  return true;
+}
+
+void Win32Widgets::FillSurface(WindowHandle window, const Rect& area, Colour c) {
+  WidgetState* w = Get(window);
+  if (w && w->surface) w->surface->Fill(area, RGB(c.red, c.green, c.blue));
+}
+
+void Win32Widgets::SaveSurfaceArea(WindowHandle window, const Rect& area) {
+  WidgetState* w = Get(window);
+  if (w && w->surface) w->surface->Save(area);
+}
+
+void Win32Widgets::RestoreSurfaceArea(WindowHandle window) {
+  WidgetState* w = Get(window);
+  if (w && w->surface) w->surface->Restore();
+}
+
 void Win32Widgets::SetIcon(WindowHandle window, int builtinIcon) {
   WidgetState* w = Get(window);
   if (!w) return;

@@ -47,6 +47,12 @@ class Win32Widgets : public Widgets, public MessageFilter {
   void Invalidate(WindowHandle window) override;
   bool SetPicture(WindowHandle window, const std::string& path, PictureSize* size) override;
   void ClearPicture(WindowHandle window) override;
+  bool PrepareSurface(WindowHandle window, int width, int height, Colour fill) override;
+  bool DecodePicture(const std::string& bytes, PictureSize* size) override;
+  bool DrawOnSurface(WindowHandle window, const std::string& bytes, const Rect& at) override;
+  void FillSurface(WindowHandle window, const Rect& area, Colour colour) override;
+  void SaveSurfaceArea(WindowHandle window, const Rect& area) override;
+  void RestoreSurfaceArea(WindowHandle window) override;
   void SetIcon(WindowHandle window, int builtinIcon) override;
   int AddItem(WindowHandle window, const std::string& text) override;
   void ClearItems(WindowHandle window) override;
