@@ -43,26 +43,26 @@ bool AddRule(testsupport::HttpTestServer& server, const std::string& rule) {
   }
   if (eq == std::string::npos) return false;
   const std::string target = rule.substr(0, eq);
-  const std::string spec = rule.substr(eq + 1);
+  const std::string reply_rule = rule.substr(eq + 1);
   testsupport::HttpReply reply;
-  if (spec.rfind("file:", 0) == 0 || spec.rfind("chunked:", 0) == 0) {
-    const bool chunked = spec[0] == 'c';
-    if (!ReadWhole(spec.substr(chunked ? 8 : 5), &reply.body)) return false;
+  if (reply_rule.rfind("file:", 0) == 0 || reply_rule.rfind("chunked:", 0) == 0) {
+    const bool chunked = reply_rule[0] == 'c';
+    if (!ReadWhole(reply_rule.substr(chunked ? 8 : 5), &reply.body)) return false;
     if (chunked) reply.framing = testsupport::HttpReply::Framing::kChunked;
-  } else if (spec.rfind("slow:", 0) == 0) {
+  } else if (reply_rule.rfind("slow:", 0) == 0) {
     unsigned long long size = 0;
     int piece = 0, ms = 0;
-    if (std::sscanf(spec.c_str() + 5, "%llu:%d:%d", &size, &piece, &ms) != 3) return false;
+    if (std::sscanf(reply_rule.c_str() + 5, "%llu:%d:%d", &size, &piece, &ms) != 3) return false;
     reply.patternBytes = size;
     reply.pieceSize = size_t(piece);
     reply.pieceDelayMs = ms;
-  } else if (spec.rfind("stall:", 0) == 0) {
+  } else if (reply_rule.rfind("stall:", 0) == 0) {
     unsigned long long size = 0, after = 0;
-    if (std::sscanf(spec.c_str() + 6, "%llu:%llu", &size, &after) != 2) return false;
+    if (std::sscanf(reply_rule.c_str() + 6, "%llu:%llu", &size, &after) != 2) return false;
     reply.patternBytes = size;
     reply.stallAfter = after;
-  } else if (spec.rfind("status:", 0) == 0) {
-    reply.status = std::atoi(spec.c_str() + 7);
+  } else if (reply_rule.rfind("status:", 0) == 0) {
+    reply.status = std::atoi(reply_rule.c_str() + 7);
     reply.reason = "Status";
     reply.body = "status " + std::to_string(reply.status);
   } else {
