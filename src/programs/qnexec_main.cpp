@@ -25,12 +25,6 @@ namespace {
 constexpr int kExitBadCommandLine = 1639;
 constexpr int kExitOffScript = 3;
 
-std::string Environment(const char* name) {
-  char value[MAX_PATH + 1];
-  DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-  return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
-}
-
 // A line of the removal, for whoever started the program with a standard
 // error (a test, a package manager); a program started from the list of
 // installed programs has none.
@@ -61,8 +55,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
   };
 
   // A test run: the pages driven by a script, each one captured.
-  const std::string script = Environment("QUILLON_AUTOPILOT");
-  const std::string screenshots = Environment("QUILLON_SCREENSHOTS");
+  const std::string script = p.system.GetEnvironment("QUILLON_AUTOPILOT").value_or("");
+  const std::string screenshots = p.system.GetEnvironment("QUILLON_SCREENSHOTS").value_or("");
   if (!screenshots.empty()) CreateDirectoryA(screenshots.c_str(), nullptr);
   app::MaintenancePages* shown = nullptr;
   int count = 0;

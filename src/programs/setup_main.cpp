@@ -21,12 +21,6 @@ namespace {
 constexpr int kExitBadScript = 2;
 constexpr int kExitOffScript = 3;
 
-std::string Environment(const char* name) {
-  char value[MAX_PATH + 1];
-  DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-  return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
-}
-
 void Append(const std::string& file, const std::string& text) {
   if (file.empty()) return;
   HANDLE h = CreateFileA(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -55,10 +49,11 @@ void ToStandardError(const std::string& text) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   platform::win32::Win32Platform system;
-  std::string script = Environment("QUILLON_AUTOPILOT");
-  std::string log = Environment("QUILLON_AUTOPILOT_LOG");
-  std::string dumps = Environment("QUILLON_DUMP_PAGES");
-  std::string screenshots = Environment("QUILLON_SCREENSHOTS");
+  std::string script = system.platform().system.GetEnvironment("QUILLON_AUTOPILOT").value_or("");
+  std::string log = system.platform().system.GetEnvironment("QUILLON_AUTOPILOT_LOG").value_or("");
+  std::string dumps = system.platform().system.GetEnvironment("QUILLON_DUMP_PAGES").value_or("");
+  std::string screenshots =
+      system.platform().system.GetEnvironment("QUILLON_SCREENSHOTS").value_or("");
   if (script.empty() && dumps.empty() && screenshots.empty())
     return app::RunSetup(system.platform());
 
