@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,8 +119,13 @@ class InstallScenario {
   std::function<void()> beforeAnswer;
 
   int Run() {
-    engine_ = std::make_unique<engine::CQNEngine>(
-        platform(), state, &page, [this](const std::string& line) { events.push_back(line); });
+    engine_ = std::make_unique<engine::CQNEngine>(platform(), state, &page,
+                                                  [this](const std::string& line) {
+                                                    // The worker and the user-interface thread both
+                                                    // log.
+                                                    std::lock_guard<std::mutex> lock(eventsMutex_);
+                                                    events.push_back(line);
+                                                  });
     engine_->SetErrorQuestion([this](const std::string& message, int mode) {
       questions.emplace_back(message, mode);
       if (beforeAnswer) beforeAnswer();
@@ -162,6 +168,7 @@ class InstallScenario {
   FeatureStates features;
   RecordingPage page;
   std::vector<std::string> events;
+  std::mutex eventsMutex_;
 
  private:
   testsupport::ScratchMachine scratch_;
