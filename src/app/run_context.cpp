@@ -5,7 +5,9 @@
 namespace app {
 
 RunContext::RunContext(platform::Platform& services)
-    : platform(services), eventLog(services.events, services.system) {}
+    : platform(services),
+      eventLog(services.events, services.system),
+      log(services.files, services.system) {}
 
 engine::Logger RunContext::Logger() {
   return [this](const std::string& text) { LogEvent(text); };

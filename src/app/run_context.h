@@ -9,6 +9,9 @@
 
 #include "app/event_log.h"
 #include "app/features.h"
+#include "app/run_outcome.h"
+#include "app/setup_log.h"
+#include "app/setup_options.h"
 #include "app/setup_state.h"
 #include "archive/compress_media.h"
 #include "engine/condition_record.h"
@@ -29,6 +32,10 @@ struct RunContext {
 
   platform::Platform& platform;
   EventLog eventLog;
+  // What the command line asked for, the run log and how the run ended.
+  SetupOptions options;
+  SetupLog log;
+  RunOutcome outcome;
   SetupState state;
   // The macro values: machine folders, the product, the user and the
   // installation folder (the one the pages show and change).
