@@ -51,6 +51,9 @@ CMainFrame::CMainFrame(platform::Platform& platform) : platform_(platform) {}
 
 CMainFrame::~CMainFrame() {
   platform_.ui.KillTimers(this);
+  // A show still running ends with the run: its thread quits and is waited
+  // for, its window destroyed.
+  billboard_.reset();
   *alive_ = false;
   currentPage_ = nullptr;
   page_.reset();
@@ -198,7 +201,7 @@ int CMainFrame::StartSetup() {
   if (engine::ScriptInt(run_.ReadScript("BILLBOARDSQN", "TOTAL")) > 0) {
     pages::BillboardSettings settings{state.scriptFile, state.runFolder,
                                       run_.folders.currentDirectory};
-    billboard_ = std::make_unique<pages::CBillboard>(
+    billboard_ = std::make_unique<pages::CBillBoardTH>(
         platform_, settings, [this](const std::string& text) { LogEvent(text); });
     billboard_->Start();
   }
@@ -390,6 +393,13 @@ void CMainFrame::OnTimer(uint32_t id) {
       LogEvent("SAI");
       break;
   }
+}
+
+void CMainFrame::SetCancelConfirmed(int32_t value) {
+  run_.state.cancelConfirmed = value;
+  // The process ends at once after a confirmed cancel: the show goes first,
+  // its thread quit and waited for rather than cut off mid-picture.
+  if (value == kSet && billboard_) billboard_->Stop();
 }
 
 void CMainFrame::CancelSetup() {

@@ -21,7 +21,7 @@
 #include "container/rijndael_file.h"
 #include "engine/condition_api.h"
 #include "engine/conditions.h"
-#include "pages/billboard.h"
+#include "pages/billboard_thread.h"
 #include "pages/image_window.h"
 #include "pages/page_driver.h"
 #include "pages/splash.h"
@@ -107,7 +107,7 @@ class CMainFrame : public platform::TimerOwner,
     run_.state.userCancelled = value;
     if (value == 1) run_.transfer.StopAndWait(run_.platform.ui);
   }
-  void SetCancelConfirmed(int32_t value) override { run_.state.cancelConfirmed = value; }
+  void SetCancelConfirmed(int32_t value) override;
   std::string RunFolder() const override { return run_.state.runFolder; }
   std::string LanguageFile() const override { return run_.state.languageFile; }
 
@@ -117,8 +117,8 @@ class CMainFrame : public platform::TimerOwner,
   const CBackground& background() const { return background_; }
   // The start-up splash while it lasts; null when the script shows none.
   pages::CSplash* splash() const { return splash_.get(); }
-  // The billboard show once started; null when the script has none.
-  pages::CBillboard* billboard() const { return billboard_.get(); }
+  // The billboard show's thread once started; null when the script has none.
+  pages::CBillBoardTH* billboard() const { return billboard_.get(); }
   Finishing& finishing() { return finisher_; }
 
   static constexpr uint32_t kTimerAfterStartPage = 1;
@@ -174,7 +174,7 @@ class CMainFrame : public platform::TimerOwner,
   // A library's result 1 cancels as a condition's "CancelInstall();".
   FileActions fileActions_{run_, [this] { CancelSetup(); }};
   std::unique_ptr<pages::CSplash> splash_;
-  std::unique_ptr<pages::CBillboard> billboard_;
+  std::unique_ptr<pages::CBillBoardTH> billboard_;
   CBackground background_{platform_};
   std::unique_ptr<pages::CImageWindow> page_;
   pages::CImageWindow* currentPage_ = nullptr;

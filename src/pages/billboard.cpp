@@ -29,8 +29,16 @@ CBillboard::CBillboard(platform::Platform& platform, BillboardSettings settings,
 }
 
 CBillboard::~CBillboard() {
+  Close();
+}
+
+void CBillboard::Close() {
+  // Once closed the thread's Ui may be gone: nothing more is asked of it.
+  if (closed_) return;
+  closed_ = true;
   platform_.ui.KillTimers(this);
-  if (hwnd_ != platform::kNoWindow) platform_.widgets.Destroy(hwnd_);
+  const platform::WindowHandle window = hwnd_.exchange(platform::kNoWindow);
+  if (window != platform::kNoWindow) platform_.widgets.Destroy(window);
 }
 
 void CBillboard::Start() {
@@ -48,6 +56,7 @@ void CBillboard::Start() {
     entries_.push_back({ini.Read(script, kSection, "B" + n), ini.Read(script, kSection, "C" + n),
                         ini.Read(script, kSection, "D" + n), ini.Read(script, kSection, "E" + n)});
   }
+  count_ = static_cast<int>(entries_.size());
   if (entries_.empty()) {
     End();
     return;
@@ -89,6 +98,7 @@ void CBillboard::ShowPicture(int index) {
   const int x = Position(entry.x), y = Position(entry.y);
   platform_.widgets.Move(hwnd_, platform::Rect{x, y, x + size.width, y + size.height});
   platform_.widgets.Show(hwnd_, platform::kSwShow);
+  std::lock_guard<std::mutex> lock(shownMutex_);
   shownPicture_ = path;
 }
 
@@ -96,18 +106,21 @@ void CBillboard::End() {
   platform_.ui.KillTimers(this);
   platform_.widgets.Show(hwnd_, platform::kSwHide);
   ended_ = true;
+  // The dialog has ended: so does its thread.
+  platform_.ui.PostQuit(0);
 }
 
 void CBillboard::OnTimer(uint32_t id) {
   if (id != kTimerNext || ended_) return;
   platform_.ui.KillTimer(this, id);
-  ++current_;
-  if (current_ >= count()) {
+  const int next = current_ + 1;
+  if (next >= count()) {
     End();
     return;
   }
-  StartTimerFor(current_);
-  ShowPicture(current_);
+  StartTimerFor(next);
+  ShowPicture(next);
+  current_ = next;  // once it shows, for readers on other threads
 }
 
 }  // namespace pages

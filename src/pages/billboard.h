@@ -1,10 +1,14 @@
 // CBillboard: the slide show of BILLBOARDSQN, a borderless popup that shows
 // each picture for its own seconds at its own screen position and closes
-// after the last. Its timer runs on the user-interface thread, which keeps
-// pumping while the installation works, so the pictures keep changing.
+// after the last. It lives on a user-interface thread of its own
+// (CBillBoardTH): the Platform it is given carries that thread's Ui, so its
+// timer fires there however busy the wizard's thread is, and its end quits
+// that thread's loop.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,13 +39,20 @@ class CBillboard : public platform::TimerOwner {
   // Reads the section, shows the first picture and starts its timer.
   void Start();
   void OnTimer(uint32_t id) override;
+  // Destroys the window and drops the timer, on the thread, as it ends;
+  // what the show showed stays readable.
+  void Close();
 
+  // Read from any thread while the show runs.
   platform::WindowHandle hwnd() const { return hwnd_; }
-  int count() const { return static_cast<int>(entries_.size()); }
+  int count() const { return count_; }
   int current() const { return current_; }
   bool ended() const { return ended_; }
   // The file the picture on screen came from; empty before the first.
-  const std::string& shownPicture() const { return shownPicture_; }
+  std::string shownPicture() const {
+    std::lock_guard<std::mutex> lock(shownMutex_);
+    return shownPicture_;
+  }
 
  private:
   struct Entry {
@@ -56,10 +67,13 @@ class CBillboard : public platform::TimerOwner {
   platform::Platform& platform_;
   BillboardSettings settings_;
   std::function<void(const std::string&)> log_;
-  platform::WindowHandle hwnd_ = platform::kNoWindow;
+  std::atomic<platform::WindowHandle> hwnd_ = platform::kNoWindow;
   std::vector<Entry> entries_;
-  int current_ = 0;
-  bool ended_ = false;
+  std::atomic<int> count_ = 0;
+  std::atomic<int> current_ = 0;
+  std::atomic<bool> ended_ = false;
+  bool closed_ = false;
+  mutable std::mutex shownMutex_;
   std::string shownPicture_;
 };
 

@@ -109,8 +109,10 @@ bool CPictureEx::PrepareSurface() {
 void CPictureEx::Draw() {
   if (!surfaceReady_ || animating_) return;
   if (frames_.size() > 1) {
+    Stop();
+    shown_ = -1;
     animating_ = true;
-    ShowFrame(0);
+    animation_ = platform_.ui.StartPacedWorker([this] { return NextFrame(); });
     return;
   }
   const bool drawn =
@@ -121,43 +123,40 @@ void CPictureEx::Draw() {
   platform_.widgets.Invalidate(window_);
 }
 
-void CPictureEx::ShowFrame(int index) {
-  const GifFrame& frame = frames_[static_cast<size_t>(index)];
+std::optional<uint32_t> CPictureEx::NextFrame() {
   platform::Widgets& widgets = platform_.widgets;
+  const int last = shown_;
+  if (last >= 0) {
+    if (static_cast<size_t>(last) + 1 >= frames_.size()) {
+      // Played once; the last frame stays.
+      animating_ = false;
+      return std::nullopt;
+    }
+    const GifFrame& frame = frames_[static_cast<size_t>(last)];
+    if (frame.disposal == 2)
+      widgets.FillSurface(window_, AreaOf(frame), widgets.ButtonFaceColour());
+    else if (frame.disposal == 3)
+      widgets.RestoreSurfaceArea(window_);
+  }
+  const int index = last + 1;
+  const GifFrame& frame = frames_[static_cast<size_t>(index)];
   if (frame.disposal == 3) widgets.SaveSurfaceArea(window_, AreaOf(frame));
   // Every frame decoded when it was loaded: a refusal now means the window
-  // is gone.
+  // is gone, and the animation ends instead of drawing into nothing.
   if (!widgets.DrawOnSurface(window_, frame.gif, AreaOf(frame))) {
-    Stop();
-    return;
+    animating_ = false;
+    return std::nullopt;
   }
   shown_ = index;
   widgets.Invalidate(window_);
-  platform_.ui.SetTimer(
-      this, kTimerFrame,
-      static_cast<uint32_t>(std::min(frame.DisplayMilliseconds(), kMaxFrameMilliseconds)));
-}
-
-void CPictureEx::OnTimer(uint32_t id) {
-  if (id != kTimerFrame) return;
-  platform_.ui.KillTimer(this, id);
-  if (!animating_ || shown_ < 0) return;
-  const size_t next = static_cast<size_t>(shown_) + 1;
-  if (next >= frames_.size()) {
-    // Played once; the last frame stays.
-    animating_ = false;
-    return;
-  }
-  const GifFrame& frame = frames_[static_cast<size_t>(shown_)];
-  if (frame.disposal == 2)
-    platform_.widgets.FillSurface(window_, AreaOf(frame), platform_.widgets.ButtonFaceColour());
-  else if (frame.disposal == 3)
-    platform_.widgets.RestoreSurfaceArea(window_);
-  ShowFrame(static_cast<int>(next));
+  return static_cast<uint32_t>(std::min(frame.DisplayMilliseconds(), kMaxFrameMilliseconds));
 }
 
 void CPictureEx::Stop() {
-  platform_.ui.KillTimers(this);
+  if (animation_) {
+    animation_->Stop();
+    animation_.reset();
+  }
   animating_ = false;
 }
 

@@ -4,14 +4,19 @@
 // drawn onto the window's off-screen surface with their delays and disposal
 // methods, once, and the last one stays.
 //
-// The animation is paced by a timer of the user-interface thread, which
-// keeps pumping while the setup works: drawing stays on the thread that owns
-// the window, the sim plays it on virtual time, and stopping (or the control
-// going away) is one timer killed, so no thread can outlive the window.
+// The frames are drawn by a paced worker thread, so the animation goes on
+// while the user-interface thread is busy; that thread only paints the
+// surface. Stop wakes the worker from its wait and waits for it, and every
+// path that lets the picture or the window go stops it first, so no thread
+// outlives the control or draws into a window that has gone. On the sim
+// the worker runs on virtual time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +25,8 @@
 
 namespace pages {
 
-class CPictureEx : public platform::TimerOwner {
+class CPictureEx {
  public:
-  static constexpr uint32_t kTimerFrame = 1;
   // The longest a frame is waited for, whatever its delay says.
   static constexpr int kMaxFrameMilliseconds = 10000;
   // Picture files larger than this are refused rather than read whole.
@@ -31,18 +35,18 @@ class CPictureEx : public platform::TimerOwner {
   // Draws into `window`, a control this object does not own.
   CPictureEx(platform::Platform& platform, platform::WindowHandle window,
              std::function<void(const std::string&)> log = {});
-  ~CPictureEx() override;
+  ~CPictureEx();
   CPictureEx(const CPictureEx&) = delete;
   CPictureEx& operator=(const CPictureEx&) = delete;
 
   bool Load(const std::string& path);
   bool LoadFromMemory(std::string data);
   platform::PictureSize Size() const { return size_; }
-  // Shows the picture: the first frame of an animation and its timer, or
-  // the still picture.
+  // Shows the picture: starts the animation thread, which draws the first
+  // frame at once, or draws the still picture.
   void Draw();
+  // Ends the animation thread, if one runs, and waits for it.
   void Stop();
-  void OnTimer(uint32_t id) override;
 
   int frameCount() const { return static_cast<int>(frames_.size()); }
   bool animating() const { return animating_; }
@@ -52,7 +56,9 @@ class CPictureEx : public platform::TimerOwner {
  private:
   void Release();
   bool PrepareSurface();
-  void ShowFrame(int index);
+  // One step of the animation thread: the last frame's disposal, the next
+  // frame, and how long it stays; nothing once the frames are played.
+  std::optional<uint32_t> NextFrame();
   void Note(const std::string& line) const;
 
   platform::Platform& platform_;
@@ -62,8 +68,10 @@ class CPictureEx : public platform::TimerOwner {
   std::vector<GifFrame> frames_;
   platform::PictureSize size_;
   bool surfaceReady_ = false;
-  bool animating_ = false;
-  int shown_ = -1;
+  // Written by the animation thread, read anywhere.
+  std::atomic<bool> animating_ = false;
+  std::atomic<int> shown_ = -1;
+  std::unique_ptr<platform::PacedWorker> animation_;
 };
 
 }  // namespace pages

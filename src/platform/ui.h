@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -46,6 +48,46 @@ class TimerOwner {
   virtual void OnTimer(uint32_t id) = 0;
 };
 
+class Ui;
+
+// The work of a user-interface thread of its own: a window whose timers
+// must keep firing while the main user-interface thread is busy.
+class UiThreadWork {
+ public:
+  virtual ~UiThreadWork() = default;
+  // Runs on the new thread before its message loop, with the thread's own
+  // Ui: timers set there fire on that thread, windows made there belong to
+  // it, and a PostQuit there ends the thread's loop.
+  virtual void Begin(Ui& ui) = 0;
+  // Runs on the thread once its loop has ended (it quit, or Stop asked it
+  // to), when Begin ran: the place to destroy the thread's windows.
+  virtual void End() = 0;
+};
+
+// A running user-interface thread; destroying it stops it.
+class UiThread {
+ public:
+  virtual ~UiThread() = default;
+  // Ends the thread's loop if it still runs and returns once End has run
+  // and the thread is gone.
+  virtual void Stop() = 0;
+  // Whether the work has ended, by itself or stopped.
+  virtual bool Ended() const = 0;
+};
+
+// A worker thread that does one step at a time and waits between steps; a
+// stop cuts the wait short. Destroying it stops it.
+class PacedWorker {
+ public:
+  virtual ~PacedWorker() = default;
+  // Wakes the worker if it waits and returns once the thread has ended: no
+  // step runs after Stop returns.
+  virtual void Stop() = 0;
+};
+// One step of a paced worker: how long to wait before the next step, or
+// nothing when the work is done.
+using PacedStep = std::function<std::optional<uint32_t>()>;
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -82,6 +124,14 @@ class Ui {
   // when none is running).
   virtual void WorkerStarted() {}
   virtual void WorkerEnded() {}
+
+  // Starts a user-interface thread of its own for `work`, which must outlive
+  // the thread.
+  virtual std::unique_ptr<UiThread> StartUiThread(UiThreadWork& work) = 0;
+
+  // Starts a worker thread that runs `step` until it says it is done or is
+  // stopped; the first step runs at once.
+  virtual std::unique_ptr<PacedWorker> StartPacedWorker(PacedStep step) = 0;
 
   // A modal message box owned by no window; returns the button pressed.
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <future>
 
+#include "platform/sim/sim_paced_worker.h"
+#include "platform/sim/sim_ui_thread.h"
 #include "platform/windows_text.h"
 
 namespace platform::sim {
@@ -191,6 +193,14 @@ bool SimUi::AskWindowToClose(const std::string& className) {
     return true;
   }
   return false;
+}
+
+std::unique_ptr<UiThread> SimUi::StartUiThread(UiThreadWork& work) {
+  return std::make_unique<SimUiThread>(*this, work);
+}
+
+std::unique_ptr<PacedWorker> SimUi::StartPacedWorker(PacedStep step) {
+  return std::make_unique<SimPacedWorker>(*this, std::move(step));
 }
 
 int SimUi::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {

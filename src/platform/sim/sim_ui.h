@@ -44,6 +44,8 @@ class SimUi : public Ui {
   void WorkerEnded() override;
   bool AskWindowToClose(const std::string& className) override;
   bool FindTopLevelWindow(const std::string& className, const std::string& title) override;
+  std::unique_ptr<UiThread> StartUiThread(UiThreadWork& work) override;
+  std::unique_ptr<PacedWorker> StartPacedWorker(PacedStep step) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
   void SetPromptAnswerer(PromptAnswerer answerer) { answerer_ = std::move(answerer); }

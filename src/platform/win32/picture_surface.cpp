@@ -28,10 +28,12 @@ PictureSurface::~PictureSurface() {
 }
 
 void PictureSurface::Render(const Picture& picture, const Rect& at) {
+  std::lock_guard<std::mutex> lock(mutex_);
   picture.Render(dc_, at.left, at.top, at.Width(), at.Height());
 }
 
 void PictureSurface::Fill(const Rect& area, COLORREF colour) {
+  std::lock_guard<std::mutex> lock(mutex_);
   RECT rc{area.left, area.top, area.right, area.bottom};
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc_, &rc, brush);
@@ -39,6 +41,7 @@ void PictureSurface::Fill(const Rect& area, COLORREF colour) {
 }
 
 void PictureSurface::Save(const Rect& area) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (saved_) DeleteObject(saved_);
   saved_ = nullptr;
   if (area.Width() <= 0 || area.Height() <= 0) return;
@@ -53,6 +56,7 @@ void PictureSurface::Save(const Rect& area) {
 }
 
 void PictureSurface::Restore() {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!saved_) return;
   HDC copy = CreateCompatibleDC(dc_);
   HGDIOBJ old = SelectObject(copy, saved_);
@@ -63,6 +67,7 @@ void PictureSurface::Restore() {
 }
 
 void PictureSurface::CopyTo(HDC dc) const {
+  std::lock_guard<std::mutex> lock(mutex_);
   BitBlt(dc, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
 }
 

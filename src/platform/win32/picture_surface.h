@@ -1,9 +1,14 @@
 // The off-screen surface an animated picture is drawn on: a bitmap of the
 // picture's size that frames are rendered into, areas filled or saved and
-// put back, and that the window copies 1:1 when it paints.
+// put back, and that the window copies 1:1 when it paints. The animation
+// thread draws while the window's thread paints: every use is under the
+// surface's lock.
 #pragma once
 
 #include <windows.h>
+
+#include <memory>
+#include <mutex>
 
 #include "platform/widgets.h"
 #include "platform/win32/picture_file.h"
@@ -27,6 +32,7 @@ class PictureSurface {
  private:
   PictureSurface(HDC dc, HBITMAP bitmap, int width, int height);
 
+  mutable std::mutex mutex_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/widgets.h"
@@ -45,7 +46,9 @@ struct WidgetState {
   uint32_t drawFlags = 0;
   HFONT font = nullptr;
   std::unique_ptr<Picture> picture;
-  std::unique_ptr<PictureSurface> surface;  // an animated picture's frames
+  // An animated picture's frames; shared with an animation thread drawing
+  // on it, so a window destroyed meanwhile does not pull it away.
+  std::shared_ptr<PictureSurface> surface;
   int icon = -1;
   bool etched = false;
   HWND tooltip = nullptr;       // pages
@@ -53,6 +56,9 @@ struct WidgetState {
   bool quietTree = false;       // pages: a tree selection made by ChooseItem
 };
 
+// Windows may belong to more than one user-interface thread (the billboard
+// has its own), so the table is shared under a lock; each window's state is
+// touched only by the thread that owns the window.
 class WidgetTable {
  public:
   WidgetState& Add(HWND hwnd);
@@ -62,8 +68,16 @@ class WidgetTable {
   WidgetState* Owning(HWND hwnd) const;
   void Remove(WindowHandle handle);
   std::vector<WindowHandle> ControlsOf(WindowHandle page) const;
+  // For threads other than the window's: its surface and its system
+  // window, read under the lock (null once the window has gone).
+  std::shared_ptr<PictureSurface> SurfaceOf(WindowHandle handle) const;
+  void SetSurface(WindowHandle handle, std::shared_ptr<PictureSurface> surface);
+  HWND HwndOf(WindowHandle handle) const;
 
  private:
+  WidgetState* GetLocked(WindowHandle handle) const;
+
+  mutable std::mutex mutex_;
   std::map<WindowHandle, std::unique_ptr<WidgetState>> byHandle_;
   std::map<HWND, WindowHandle> byHwnd_;
   WindowHandle next_ = 1;

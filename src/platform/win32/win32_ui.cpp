@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "platform/win32/win32_paced_worker.h"
+#include "platform/win32/win32_ui_thread.h"
+
 namespace platform::win32 {
 
 namespace {
@@ -165,6 +168,14 @@ bool Win32Ui::AskWindowToClose(const std::string& className) {
 bool Win32Ui::FindTopLevelWindow(const std::string& className, const std::string& title) {
   return FindWindowA(className.empty() ? nullptr : className.c_str(),
                      title.empty() ? nullptr : title.c_str()) != nullptr;
+}
+
+std::unique_ptr<UiThread> Win32Ui::StartUiThread(UiThreadWork& work) {
+  return std::make_unique<Win32UiThread>(work);
+}
+
+std::unique_ptr<PacedWorker> Win32Ui::StartPacedWorker(PacedStep step) {
+  return std::make_unique<Win32PacedWorker>(std::move(step));
 }
 
 int Win32Ui::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {

@@ -42,6 +42,8 @@ class Win32Ui : public Ui {
   bool PumpUntil(const std::function<bool()>& done) override;
   bool AskWindowToClose(const std::string& className) override;
   bool FindTopLevelWindow(const std::string& className, const std::string& title) override;
+  std::unique_ptr<UiThread> StartUiThread(UiThreadWork& work) override;
+  std::unique_ptr<PacedWorker> StartPacedWorker(PacedStep step) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
   void SetMessageFilter(MessageFilter* filter) { filter_ = filter; }

@@ -302,7 +302,12 @@ int Win32Widgets::Check(WindowHandle window) const {
 }
 
 void Win32Widgets::Invalidate(WindowHandle window) {
-  if (const WidgetState* w = Get(window)) Redraw(*w);
+  // Called by the animation thread too: only the system window is read,
+  // under the table's lock; a page (top-level) repaints its controls.
+  HWND hwnd = table_.HwndOf(window);
+  if (!hwnd) return;
+  const bool page = (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) == 0;
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (page ? RDW_ALLCHILDREN : 0));
 }
 
 bool Win32Widgets::SetPicture(WindowHandle window, const std::string& path, PictureSize* size) {
@@ -323,12 +328,11 @@ void Win32Widgets::ClearPicture(WindowHandle window) {
 }
 
 bool Win32Widgets::PrepareSurface(WindowHandle window, int width, int height, Colour fill) {
-  WidgetState* w = Get(window);
-  if (!w) return false;
-  w->surface = PictureSurface::Create(width, height);
-  if (!w->surface) return false;
-  w->surface->Fill(Rect{0, 0, width, height}, RGB(fill.red, fill.green, fill.blue));
-  return true;
+  if (!Get(window)) return false;
+  std::shared_ptr<PictureSurface> surface = PictureSurface::Create(width, height);
+  if (surface) surface->Fill(Rect{0, 0, width, height}, RGB(fill.red, fill.green, fill.blue));
+  table_.SetSurface(window, surface);
+  return surface != nullptr;
 }
 
 bool Win32Widgets::DecodePicture(const std::string& bytes, PictureSize* size) {
@@ -338,28 +342,28 @@ bool Win32Widgets::DecodePicture(const std::string& bytes, PictureSize* size) {
   return true;
 }
 
+// The surface calls come from the animation thread as well: they reach the
+// surface through the table's lock and never touch the window's state.
 bool Win32Widgets::DrawOnSurface(WindowHandle window, const std::string& bytes, const Rect& at) {
-  WidgetState* w = Get(window);
-  if (!w || !w->surface) return false;
+  std::shared_ptr<PictureSurface> surface = table_.SurfaceOf(window);
+  if (!surface) return false;
   std::unique_ptr<Picture> picture = Picture::FromBytes(bytes);
   if (!picture) return false;
-  w->surface->Render(*picture, at);
+  surface->Render(*picture, at);
   return true;
 }
 
 void Win32Widgets::FillSurface(WindowHandle window, const Rect& area, Colour c) {
-  WidgetState* w = Get(window);
-  if (w && w->surface) w->surface->Fill(area, RGB(c.red, c.green, c.blue));
+  if (std::shared_ptr<PictureSurface> surface = table_.SurfaceOf(window))
+    surface->Fill(area, RGB(c.red, c.green, c.blue));
 }
 
 void Win32Widgets::SaveSurfaceArea(WindowHandle window, const Rect& area) {
-  WidgetState* w = Get(window);
-  if (w && w->surface) w->surface->Save(area);
+  if (std::shared_ptr<PictureSurface> surface = table_.SurfaceOf(window)) surface->Save(area);
 }
 
 void Win32Widgets::RestoreSurfaceArea(WindowHandle window) {
-  WidgetState* w = Get(window);
-  if (w && w->surface) w->surface->Restore();
+  if (std::shared_ptr<PictureSurface> surface = table_.SurfaceOf(window)) surface->Restore();
 }
 
 void Win32Widgets::SetIcon(WindowHandle window, int builtinIcon) {
