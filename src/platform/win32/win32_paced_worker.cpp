@@ -1,5 +1,6 @@
 #include "platform/win32/win32_paced_worker.h"
 
+#include <objbase.h>
 #include <windows.h>
 
 namespace platform::win32 {

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_ui_thread.h"
 
+#include <objbase.h>
 #include <windows.h>
 
 #include "platform/win32/win32_ui.h"
