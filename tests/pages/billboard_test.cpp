@@ -3,9 +3,8 @@
 // missing one, and the end, which ends the thread and destroys the window.
 #include "pages/billboard.h"
 
-#include "pages/billboard_thread.h"
-
 #include "page_fixture.h"
+#include "pages/billboard_thread.h"
 
 namespace pages::test {
 namespace {
