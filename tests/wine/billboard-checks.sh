@@ -92,7 +92,12 @@ PY
   local during
   during=$(tr -d '\r' <"$dir/record.txt")
   wait "$setup"
+  local status=$?
   echo "record at the last shot: $during"
+  # The cancel at the welcome page stops the show (its thread joined) and
+  # ends setup by itself.
+  echo "exit status $status"
+  [ "$status" -ne 124 ] || { echo "setup did not end by itself"; return 1; }
   echo "$during" | grep -q released && { echo "the call ended before the last shot"; return 1; }
   grep -q released "$dir/record.txt" || { echo "the call never ended"; return 1; }
   local first=0 second=0 shot crop a b
