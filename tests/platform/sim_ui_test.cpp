@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -87,6 +90,66 @@ TEST(SimUi, ALoopWithNothingLeftToEndItStops) {
   ui.SetStopper([](const std::string& reason) { throw Stopped(reason); });
   EXPECT_THROW(ui.RunMessageLoop(), Stopped);
   EXPECT_THROW(ui.PumpUntil([] { return false; }), Stopped);
+}
+
+namespace {
+
+// A thread's work that ticks every 300 ms, leaves its timer set and quits
+// its loop from inside the third tick.
+class Ticker : public platform::UiThreadWork, public platform::TimerOwner {
+ public:
+  Ticker(SimUi& clock, std::vector<std::string>& log) : clock_(clock), log_(log) {}
+  void Begin(platform::Ui& ui) override {
+    ui_ = &ui;
+    ui.SetTimer(this, 1, 300);
+  }
+  void OnTimer(uint32_t) override {
+    inTimer_ = true;
+    log_.push_back("tick " + std::to_string(clock_.NowMs()));
+    if (++ticks_ == 3) ui_->PostQuit(0);
+    inTimer_ = false;
+  }
+  void End() override { log_.push_back(inTimer_ ? "end inside a tick" : "end"); }
+
+ private:
+  SimUi& clock_;
+  std::vector<std::string>& log_;
+  platform::Ui* ui_ = nullptr;
+  int ticks_ = 0;
+  bool inTimer_ = false;
+};
+
+}  // namespace
+
+TEST(SimUi, ThreadsAndPacedWorkersRunOnTheVirtualClock) {
+  SimUi ui;
+  std::vector<std::string> log;
+  Ticker ticker(ui, log);
+  auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<platform::UiThread> thread = ui.StartUiThread(ticker);
+  int steps = 0;
+  std::unique_ptr<platform::PacedWorker> worker = ui.StartPacedWorker([&] {
+    log.push_back("step " + std::to_string(ui.NowMs()));
+    return std::optional<uint32_t>(++steps < 100 ? 250 : 0);
+  });
+  // The thread ends after the message that quit it; its timer, left set,
+  // goes with it. The worker is stopped between two steps.
+  ui.PumpUntil([&] { return thread->Ended(); });
+  EXPECT_EQ(ui.NowMs(), 900u);
+  worker->Stop();
+  bool later = false;
+  struct Later : platform::TimerOwner {
+    bool* flag;
+    void OnTimer(uint32_t) override { *flag = true; }
+  } alarm;
+  alarm.flag = &later;
+  ui.SetTimer(&alarm, 1, 2000);
+  ui.PumpUntil([&] { return later; });
+  ui.KillTimers(&alarm);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(log, (std::vector<std::string>{"step 0", "step 250", "tick 300", "step 500", "tick 600",
+                                           "step 750", "tick 900", "end"}));
+  EXPECT_EQ(ui.TimerCount(), 0u);
 }
 
 TEST(DefaultAnswer, IsTheDefaultButtonOfEachBoxType) {
