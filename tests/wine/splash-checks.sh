@@ -50,3 +50,24 @@ splash_animation() {
   [ "$bad" = 0 ]
 }
 check splash_animation splash_animation
+
+# The splash destroyed while its animation plays: the animation thread is
+# woken from its wait and gone with it, and the probe ends cleanly.
+splash_cut_short() {
+  local dir="$work/splash-cut"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$src/examples/demo/media/setup.gif" "$dir/" || return 1
+  printf '[SPLASH]\r\na1=Yes\r\na2=tallyo-splash.gif\r\na3=5\r\n' >"$dir/setup.inf"
+  local wdir out
+  wdir=$(winepath -w "$dir")
+  timeout 60 wine "$win/tests/wine/splash_probe.exe" "$wdir\\" "$wdir\\setup.inf" cut >"$dir/out"
+  local status=$?
+  out=$(tr -d '\r' <"$dir/out")
+  echo "$out"
+  [ "$status" = 0 ] || return 1
+  local playing after
+  read -r playing after < <(echo "$out" | sed -n 's/^animating 1 threads playing \([0-9]*\) after \([0-9]*\)$/\1 \2/p')
+  [ -n "$playing" ] && [ "$after" = $((playing - 1)) ]
+}
+check splash_cut_short splash_cut_short

@@ -1,20 +1,61 @@
 // splash_probe: the setup's splash on real windows. Prints "frame N" as
 // each frame of its picture comes up and "closed" when the splash closed,
-// so a caller can take a screenshot of each frame.
-//   splash_probe SETUP_FOLDER SCRIPT
+// so a caller can take a screenshot of each frame. With "cut" the splash
+// is destroyed while frame 1 is up, and the probe prints the process's
+// thread count while the animation played and after: the animation thread
+// must be gone.
+//   splash_probe SETUP_FOLDER SCRIPT [cut]
+#include <windows.h>
+// The tool-help header needs windows.h first.
+#include <tlhelp32.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "pages/splash.h"
 #include "platform/win32/win32_platform.h"
 
+namespace {
+
+int ThreadsOfThisProcess() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
+// Destroys the splash while frame 1 is up.
+int CutMidAnimation(platform::win32::Win32Platform& win32, const char* folder, const char* script) {
+  int32_t done = 0, release = 0;
+  auto splash = std::make_unique<pages::CSplash>(win32.platform(),
+                                                 pages::SplashSettings{folder, script, false}, done,
+                                                 release);
+  splash->Setup();
+  win32.platform().ui.PumpUntil([&] { return splash->picture().shownFrame() >= 1; });
+  const int playing = ThreadsOfThisProcess();
+  const bool wasAnimating = splash->picture().animating();
+  splash.reset();
+  std::printf("animating %d threads playing %d after %d\n", wasAnimating ? 1 : 0, playing,
+              ThreadsOfThisProcess());
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: splash_probe SETUP_FOLDER SCRIPT\n");
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "cut")) {
+    std::fprintf(stderr, "usage: splash_probe SETUP_FOLDER SCRIPT [cut]\n");
     return 2;
   }
   platform::win32::Win32Platform win32;
+  if (argc == 4) return CutMidAnimation(win32, argv[1], argv[2]);
   // Released at once: the splash closes when its minimum time is over.
   int32_t done = 0, release = 255;
   pages::CSplash splash(win32.platform(), {argv[1], argv[2], false}, done, release);
