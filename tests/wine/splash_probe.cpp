@@ -34,9 +34,8 @@ int ThreadsOfThisProcess() {
 // Destroys the splash while frame 1 is up.
 int CutMidAnimation(platform::win32::Win32Platform& win32, const char* folder, const char* script) {
   int32_t done = 0, release = 0;
-  auto splash = std::make_unique<pages::CSplash>(win32.platform(),
-                                                 pages::SplashSettings{folder, script, false}, done,
-                                                 release);
+  auto splash = std::make_unique<pages::CSplash>(
+      win32.platform(), pages::SplashSettings{folder, script, false}, done, release);
   splash->Setup();
   win32.platform().ui.PumpUntil([&] { return splash->picture().shownFrame() >= 1; });
   const int playing = ThreadsOfThisProcess();
