@@ -46,12 +46,9 @@ void Win32UiThread::Stop() {
     // loop, after whatever message it is handling.
     if (ui_) ui_->Post([] { PostQuitMessage(0); });
   }
-  if (thread_.joinable()) {
-    if (thread_.get_id() == std::this_thread::get_id())
-      thread_.detach();  // its own work asked; the loop ends on its own
-    else
-      thread_.join();
-  }
+  // Its own work asking: the quit is posted, and the thread cannot wait
+  // for itself.
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 }  // namespace platform::win32
