@@ -16,7 +16,11 @@ void CBillBoardTH::Start() {
 }
 
 void CBillBoardTH::Stop() {
-  if (thread_) thread_->Stop();
+  if (!thread_ || thread_->Ended()) return;
+  thread_->Stop();
+  // A show cut short says where, so a log shows it ended with the run.
+  const CBillboard* cut = show();
+  if (log_ && cut) log_("billboard stopped at picture " + std::to_string(cut->current()));
 }
 
 void CBillBoardTH::Begin(platform::Ui& ui) {

@@ -142,10 +142,26 @@ TEST_F(DemoWalkTest, WalksEveryPageForwardToFinish) {
   // The billboards started at "a11" and found their pictures.
   auto billboards = std::find(events.begin(), events.end(), "a11");
   ASSERT_NE(billboards, events.end());
-  for (const std::string& line : events) EXPECT_EQ(line.rfind("billboard ", 0), std::string::npos);
-  ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events[events.size() - 2], "timer 4");
-  EXPECT_EQ(events.back(), "SAI");
+  for (const std::string& line : events)
+    EXPECT_EQ(line.find(": no picture"), std::string::npos) << line;
+  // The walk takes no virtual time to speak of: the run's end stops the
+  // show, still at its first picture, after the frame's last line.
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[events.size() - 3], "timer 4");
+  EXPECT_EQ(events[events.size() - 2], "SAI");
+  EXPECT_EQ(events.back(), "billboard stopped at picture 0");
+}
+
+TEST_F(DemoWalkTest, ACancelledRunStopsTheBillboardShowFirst) {
+  // The welcome page comes after the four-second splash, while the first
+  // of two five-second pictures is up.
+  Walk("wait welcome.lcd\nkey ESCAPE\nanswer OK\n");
+  std::vector<std::string> events = Events();
+  auto started = std::find(events.begin(), events.end(), "a11");
+  auto stopped = std::find(events.begin(), events.end(), "billboard stopped at picture 0");
+  ASSERT_NE(started, events.end());
+  ASSERT_NE(stopped, events.end()) << err;
+  EXPECT_LT(started, stopped);
 }
 
 TEST_F(DemoWalkTest, AWrongPageEndsWithStatusThreeAndTheAutopilotsMessage) {

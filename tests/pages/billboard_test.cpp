@@ -70,9 +70,10 @@ TEST_F(PageTest, BillboardsStoppedMidShowEndTheirThreadAndWindow) {
   WriteFile(root / "media" / "run" / "setup.inf", "[BILLBOARDSQN]\nTOTAL=1\nB0=one.bmp\nC0=60\n");
   const std::string media = machine->MediaRoot();
   platform::WindowHandle window = platform::kNoWindow;
+  std::vector<std::string> log;
   {
     CBillBoardTH thread(machine->platform(), {media + "run\\setup.inf", media + "run\\", media},
-                        {});
+                        [&](const std::string& line) { log.push_back(line); });
     thread.Start();
     window = thread.show()->hwnd();
     EXPECT_TRUE(widgets().IsVisible(window));
@@ -86,6 +87,7 @@ TEST_F(PageTest, BillboardsStoppedMidShowEndTheirThreadAndWindow) {
     EXPECT_TRUE(thread.ended());
     EXPECT_EQ(widgets().Find(window), nullptr);
     EXPECT_FALSE(thread.show()->ended());  // cut short, not played out
+    EXPECT_EQ(log, std::vector<std::string>{"billboard stopped at picture 0"});
   }
   // Nothing of the show is left to fire.
   EXPECT_EQ(machine->ui().TimerCount(), 0u);
