@@ -47,6 +47,20 @@ splash_animation() {
     echo "shot $shot square $sq: #${colour:0:6} (want $want)"
     [ "#${colour:0:6}" = "${want##* }" ] || bad=1
   done
+  # Each frame, drawn at its own size and place over the ones before, is
+  # the picture the GIF's frames make up to it, pixel for pixel. The splash
+  # window is the picture's size border included, so its border covers the
+  # picture's last two columns and rows: those are left out.
+  convert "$dir/setup.gif" -coalesce "$dir/coalesced-%d.png" || return 1
+  local n differing
+  for n in 0 1 2 3; do
+    [ -f "$dir/frame$n.bmp" ] || { echo "frame $n was not captured"; bad=1; continue; }
+    convert "$dir/frame$n.bmp" -crop 158x98+0+0 +repage "$dir/shown-$n.png"
+    convert "$dir/coalesced-$n.png" -crop 158x98+0+0 +repage "$dir/expected-$n.png"
+    differing=$(compare -metric AE "$dir/shown-$n.png" "$dir/expected-$n.png" null: 2>&1)
+    echo "frame $n: $(identify -format '%wx%h' "$dir/frame$n.bmp"), differing pixels $differing"
+    [ "$differing" = 0 ] || bad=1
+  done
   [ "$bad" = 0 ]
 }
 check splash_animation splash_animation

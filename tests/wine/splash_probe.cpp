@@ -1,6 +1,7 @@
 // splash_probe: the setup's splash on real windows. Prints "frame N" as
 // each frame of its picture comes up and "closed" when the splash closed,
-// so a caller can take a screenshot of each frame. With "cut" the splash
+// so a caller can take a screenshot of each frame; each frame's picture is
+// also captured as frameN.bmp in the setup folder. With "cut" the splash
 // is destroyed while frame 1 is up, and the probe prints the process's
 // thread count while the animation played and after: the animation thread
 // must be gone.
@@ -67,6 +68,13 @@ int main(int argc, char** argv) {
     const int frame = splash.picture().shownFrame();
     if (frame != reported) {
       reported = frame;
+      // The picture as it reached the screen, in the setup folder, for a
+      // pixel comparison with the frame the check expects.
+      if (frame >= 0) {
+        win32.platform().widgets.Invalidate(splash.pictureWindow());
+        win32.widgets().Capture(splash.pictureWindow(),
+                                std::string(argv[1]) + "frame" + std::to_string(frame) + ".bmp");
+      }
       std::printf("frame %d\n", frame);
       std::fflush(stdout);
     }
