@@ -16,11 +16,12 @@ void WidgetState::SetBack(COLORREF colour, bool fillBack) {
   fill = fillBack;
 }
 
-WidgetState& WidgetTable::Add(HWND hwnd) {
+WidgetState& WidgetTable::Add(HWND hwnd, WindowHandle parent) {
   auto state = std::make_unique<WidgetState>(*this);
   std::lock_guard<std::mutex> lock(mutex_);
   state->handle = next_++;
   state->hwnd = hwnd;
+  state->parent = parent;
   WidgetState& added = *state;
   byHwnd_[hwnd] = added.handle;
   byHandle_[added.handle] = std::move(state);

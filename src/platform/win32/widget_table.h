@@ -61,7 +61,8 @@ struct WidgetState {
 // touched only by the thread that owns the window.
 class WidgetTable {
  public:
-  WidgetState& Add(HWND hwnd);
+  // `parent` is set under the lock: other threads look controls up by it.
+  WidgetState& Add(HWND hwnd, WindowHandle parent = kNoWindow);
   WidgetState* Get(WindowHandle handle) const;
   WidgetState* ByHwnd(HWND hwnd) const;
   // The state of the window or of the nearest ancestor in the table.

@@ -124,8 +124,7 @@ WindowHandle Win32Widgets::CreateControl(WindowHandle page, const ControlSpec& l
       layout.style | WS_CLIPSIBLINGS, r.left, r.top, r.Width(), height, parent->hwnd,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) return kNoWindow;
-  WidgetState& w = table_.Add(hwnd);
-  w.parent = page;
+  WidgetState& w = table_.Add(hwnd, page);
   w.widgetClass = layout.widgetClass;
   w.id = layout.id;
   w.requested = r;
