@@ -45,7 +45,7 @@ check billboard_show billboard_show
 
 # The demo package on setup.exe, with a show of pictures taking turns every
 # two seconds and a file action on the welcome page whose library takes
-# ten seconds: the wizard's thread is held in that call, and screenshots
+# fourteen seconds: the wizard's thread is held in that call, and screenshots
 # taken meanwhile must still show the pictures changing, each one whole.
 billboard_while_busy() {
   local dir="$work/billboard-busy"
@@ -72,7 +72,7 @@ open(path, "w", newline='').write(text)
 PY
   "$host/tools/pack/quillon-pack" build "$dir/source" "$dir/media" >/dev/null || return 1
   cp "$win/src/programs/setup.exe" "$dir/media/"
-  (cd "$dir/media" && QN_DLL_HOLD_MS=10000 QN_DLL_RESULT=0 QN_DLL_RECORD="$wdir\\record.txt" \
+  (cd "$dir/media" && QN_DLL_HOLD_MS=14000 QN_DLL_RESULT=0 QN_DLL_RECORD="$wdir\\record.txt" \
     QUILLON_PROMPT_LOG=$(winepath -w "$dir/prompts.txt") \
     QUILLON_AUTOPILOT=$(winepath -w "$src/tests/wine/cancel-at-welcome.autopilot") \
     timeout 120 wine setup.exe >"$dir/setup.out" 2>&1) &
