@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_outcome.h"
 #include "support/host_files.h"
 #include "support/scratch_machine.h"
 #include "support/shell_command.h"
@@ -167,7 +168,7 @@ TEST_F(DemoWalkTest, AMissingControlEndsWithStatusThree) {
 TEST_F(DemoWalkTest, ConfirmedCancelEndsTheRunAtOnce) {
   EXPECT_EQ(Walk("wait welcome.lcd\nclick IDC_NEXT\nwait license.lcd\nanswer Yes\n"
                  "click IDCANCEL\n"),
-            1)
+            app::kExitCancelled % 256)
       << err;
   // The page after the one cancelled on never appeared.
   EXPECT_EQ(Dumps(),

@@ -1,0 +1,94 @@
+// The one way every message box and dialog of a run goes: each is written
+// to the run log with the answer taken and who gave it, and in a silent run
+// none is shown: each takes its default answer. The run puts the two
+// services below in front of the backend's, so this works on both.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "app/setup_log.h"
+#include "app/setup_options.h"
+#include "pages/show_watching_widgets.h"
+#include "platform/ui.h"
+#include "platform/widgets.h"
+
+namespace app {
+
+class MessagePath {
+ public:
+  MessagePath(const SetupOptions& options, SetupLog& log) : options_(options), log_(log) {}
+
+  // A message box: shown (or, silent, answered by its default button).
+  int Box(platform::Ui& shown, const std::string& text, const std::string& caption, unsigned type);
+  // One of the setup's own dialogs, likewise.
+  int Dialog(platform::Widgets& shown, const platform::DialogSpec& dialog);
+
+  // The text of the last box or dialog, for the reason a run failed.
+  std::string lastText() const;
+
+  // A silent run answers the same question by its default this many times
+  // in a row; then a Retry becomes the way out (Abort, Cancel), so that a
+  // failure that stays cannot keep a run without a person going forever.
+  static constexpr int kMaxSameDefault = 3;
+
+ private:
+  // Counts the same question asked again in a silent run; true when its
+  // default answer has been given often enough.
+  bool AskedTooOften(const std::string& text);
+  void Remember(const std::string& text);
+
+  const SetupOptions& options_;
+  SetupLog& log_;
+  mutable std::mutex lock_;
+  std::string lastText_;
+  int sameCount_ = 0;
+};
+
+// The user-interface service with its message boxes on the message path.
+class MessagePathUi : public platform::Ui {
+ public:
+  MessagePathUi(platform::Ui& inner, MessagePath& path) : ui_(inner), path_(path) {}
+
+  int RunMessageLoop() override { return ui_.RunMessageLoop(); }
+  void PostQuit(int code) override { ui_.PostQuit(code); }
+  void SetTimer(platform::TimerOwner* owner, uint32_t id, uint32_t ms) override {
+    ui_.SetTimer(owner, id, ms);
+  }
+  void KillTimer(platform::TimerOwner* owner, uint32_t id) override { ui_.KillTimer(owner, id); }
+  void KillTimers(platform::TimerOwner* owner) override { ui_.KillTimers(owner); }
+  void Post(std::function<void()> work) override { ui_.Post(std::move(work)); }
+  void Send(std::function<void()> work) override { ui_.Send(std::move(work)); }
+  bool PumpUntil(const std::function<bool()>& done) override { return ui_.PumpUntil(done); }
+  bool AskWindowToClose(const std::string& className) override {
+    return ui_.AskWindowToClose(className);
+  }
+  bool FindTopLevelWindow(const std::string& className, const std::string& title) override {
+    return ui_.FindTopLevelWindow(className, title);
+  }
+  void WorkerStarted() override { ui_.WorkerStarted(); }
+  void WorkerEnded() override { ui_.WorkerEnded(); }
+  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+    return path_.Box(ui_, text, caption, type);
+  }
+
+ private:
+  platform::Ui& ui_;
+  MessagePath& path_;
+};
+
+// The widgets service with the setup's dialogs on the message path.
+class MessagePathWidgets : public pages::ShowWatchingWidgets {
+ public:
+  MessagePathWidgets(platform::Widgets& inner, MessagePath& path)
+      : ShowWatchingWidgets(inner, {}), widgets_(inner), path_(path) {}
+  int RunDialog(const platform::DialogSpec& dialog) override {
+    return path_.Dialog(widgets_, dialog);
+  }
+
+ private:
+  platform::Widgets& widgets_;
+  MessagePath& path_;
+};
+
+}  // namespace app
