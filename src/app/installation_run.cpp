@@ -51,6 +51,8 @@ engine::EngineRunState MakeEngineRunState(const RunContext& run) {
   engineState.userCancelled = [&run] { return run.UserCancelled(); };
   engineState.transfer = &run.transfer;
   engineState.rollBackKilledRun = KilledRunQuestion(run);
+  SetupLog* log = &run.log;
+  engineState.actionLog = [log](const std::string& line) { log->Line(line); };
   return engineState;
 }
 
@@ -61,6 +63,7 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
     run.folders.installDir = engine::kHarborMeetingFolder;
 
   int32_t skipToEnd;
+  std::string problem;
   {
     engine::EngineRunState engineState = MakeEngineRunState(run);
     if (engineState.rollBackKilledRun) {
@@ -83,6 +86,7 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
       engine.SetActions(std::move(actions));
     engine.StartCopyNow();
     skipToEnd = engine.skipToEnd();
+    problem = engine.problem();
   }
   s.skipToEnd = skipToEnd;
 
@@ -91,11 +95,9 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
     if (run.UserCancelled()) {
       run.outcome.Cancel("the user cancelled the installation");
     } else if (run.outcome.installed()) {
-      // The last question asked is what went wrong (the file that could
-      // not be written, the damaged cabinet); the engine rolled back.
-      const std::string last = run.messages().lastText();
+      // The engine rolled back what it had made.
       run.outcome.Fail("the installation was aborted" +
-                       (last.empty() ? std::string() : " after: " + last));
+                       (problem.empty() ? std::string() : ": " + problem));
     }
     // Nobody is there to read a completion page in a silent run.
     if (run.options.silent)

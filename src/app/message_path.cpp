@@ -51,11 +51,6 @@ void MessagePath::Remember(const std::string& text) {
   lastText_ = text;
 }
 
-std::string MessagePath::lastText() const {
-  std::lock_guard<std::mutex> hold(lock_);
-  return lastText_;
-}
-
 int MessagePath::Box(platform::Ui& shown, const std::string& text, const std::string& caption,
                      unsigned type) {
   const std::string question = Question("Message", caption, text);

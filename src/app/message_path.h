@@ -24,9 +24,6 @@ class MessagePath {
   // One of the setup's own dialogs, likewise.
   int Dialog(platform::Widgets& shown, const platform::DialogSpec& dialog);
 
-  // The text of the last box or dialog, for the reason a run failed.
-  std::string lastText() const;
-
   // A silent run answers the same question by its default this many times
   // in a row; then a Retry becomes the way out (Abort, Cancel), so that a
   // failure that stays cannot keep a run without a person going forever.

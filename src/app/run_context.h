@@ -35,7 +35,8 @@ struct RunContext {
   EventLog eventLog;
   // What the command line asked for, the run log and how the run ended.
   SetupOptions options;
-  SetupLog log;
+  // Written from any thread, and by stages that only read the run.
+  mutable SetupLog log;
   RunOutcome outcome;
 
  private:
@@ -78,7 +79,6 @@ struct RunContext {
   // The run ends before its end: unless a reason is known already, that is
   // a failure. Returns the exit status.
   int SettleEarlyEnd(const std::string& why);
-  const MessagePath& messages() const { return messages_; }
   engine::Logger Logger();
   // The wizard's macro expansion: "[...]" for "<...>", <USERNAME> known.
   std::string ExpandMacros(const std::string& text) const { return expander_.ExpandMacros(text); }
