@@ -203,13 +203,11 @@ bool CQNEngine::PreparePaths() {
   uninstallLogPath_ =
       expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.log");
   uninstallFolder_ = expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\");
-  uninstallLog_ = std::make_unique<UninstallLog>(
-      platform_.files, uninstallLogPath_, [this](const std::string& t) {
-        Event(t);
-        if (state_.actionLog)
-          uninstallLog_->SetWatcher(
-              [log = state_.actionLog](const std::string& line) { log("Installed: " + line); });
-      });
+  uninstallLog_ = std::make_unique<UninstallLog>(platform_.files, uninstallLogPath_,
+                                                 [this](const std::string& t) { Event(t); });
+  if (state_.actionLog)
+    uninstallLog_->SetWatcher(
+        [log = state_.actionLog](const std::string& line) { log("Uninstall log: " + line); });
   // A run that was killed left its log and its marker: what it made goes
   // before this run starts a fresh log over it.
   if (state_.previewMode != kSet) {

@@ -181,4 +181,47 @@ TEST_F(DemoWalkTest, AScriptThatCannotBeReadIsABadCommandLine) {
   EXPECT_FALSE(fs::exists(root / "machine"));
 }
 
+// A split build whose cabinet is damaged: the engine's extraction fails, the
+// completion page says the installation did not finish and offers nothing
+// to start, the status is 1603 (67 as the host reads it), and the run log
+// says why.
+TEST_F(DemoWalkTest, ADamagedSplitCabinetFailsTheRunAndTheLogSaysWhy) {
+  fs::remove_all(media);
+  ASSERT_EQ(Shell(std::string(QN_PACK_BIN) + " build " +
+                      Quote(fs::path(QN_SOURCE_DIR) / "examples" / "demo") + " " + Quote(media) +
+                      " --layout split >/dev/null",
+                  root / "status"),
+            0);
+  const std::string cabinet = ReadFile(media / "file1.cab");
+  testsupport::WriteFile(media / "file1.cab", cabinet.substr(0, cabinet.size() / 2));
+  EXPECT_EQ(Walk(ReadFile(fs::path(QN_SOURCE_DIR) / "examples" / "demo" / "install.autopilot")),
+            app::kExitFailed % 256)
+      << err;
+  const std::vector<std::string> dumps = Dumps();
+  ASSERT_FALSE(dumps.empty());
+  const std::string complete = ReadFile(root / "dumps" / dumps.back());
+  EXPECT_EQ(complete.rfind("page complete.lcd", 0), 0u) << complete;
+  EXPECT_NE(complete.find("\"The wizard was interrupted before Tallyo Notes could be completely "
+                          "installed."),
+            std::string::npos)
+      << complete;
+  EXPECT_NE(complete.find("IDC_LAUNCHFILE CHECKBOX 3005 (180,200,480,218) \"Launch the program\" "
+                          "hidden enabled unchecked"),
+            std::string::npos)
+      << complete;
+  std::string log;
+  for (const auto& entry :
+       fs::directory_iterator(root / "machine" / "drives" / "c" / "Documents and Settings" /
+                              "Alice" / "Local Settings" / "Temp"))
+    if (entry.path().filename().string().rfind("Setup Log Tallyo Notes ", 0) == 0)
+      log = ReadFile(entry.path());
+  EXPECT_NE(log.find("Exit status 1603: the installation was aborted: the files could not be "
+                     "extracted from D:\\file1.cab"),
+            std::string::npos)
+      << log;
+  // Nothing of the product is left on the machine.
+  for (const auto& entry : fs::recursive_directory_iterator(root / "machine" / "drives" / "c"))
+    EXPECT_NE(entry.path().filename(), "tallyo.exe");
+}
+
 #endif
