@@ -209,4 +209,30 @@ TEST_F(OutcomeTest, AFailurePageWithoutALanguageTextUsesTheBuiltInOne) {
             "The installation of Tallyo Notes was interrupted before it was complete.");
 }
 
+// The command line moves the log; a file that cannot be created is said in
+// the event log and the run goes on.
+TEST_F(OutcomeTest, TheLogGoesWhereTheOptionsSayOrTheRunGoesOnWithout) {
+  monitor = true;
+  options.logFile = "C:\\No Such Folder\\setup.log";
+  Start(kList);
+  EXPECT_NE(ReadFile(root / "machine" / "events.log")
+                .find("Setup log: cannot create C:\\No Such Folder\\setup.log; the run goes on "
+                      "without a log file"),
+            std::string::npos);
+  Install();
+  Click("IDC_FINISH");
+  EXPECT_EQ(application->Run(), kExitInstalled);
+
+  TearDown();
+  SetUp();
+  options.logFile = "C:\\setup.log";
+  Start(kList);
+  Install();
+  Click("IDC_FINISH");
+  EXPECT_EQ(application->Run(), kExitInstalled);
+  const std::string log = ReadFile(DriveC() / "setup.log");
+  EXPECT_NE(log.find("  1\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Exit status 0: installed\r\n"), std::string::npos) << log;
+}
+
 }  // namespace app::test
