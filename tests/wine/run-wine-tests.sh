@@ -212,7 +212,7 @@ check folder_browser folder_browser
 # order, unpacks the support files on the start page (which the splash, not
 # the unpacking, closes) and ends ("15") without a page; the first wizard
 # page comes when the splash has gone. The autopilot then presses Escape
-# there and confirms cancelling, so setup ends by itself.
+# there and confirms cancelling, so setup ends by itself with 1602.
 demo_media() {
   if [ ! -f "$work/demo/setup.nsx" ]; then
     "$host/tools/pack/quillon-pack" build "$src/examples/demo" "$work/demo" >/dev/null || return 1
@@ -234,7 +234,9 @@ setup_start_checkpoints() {
   [ "$status" -ne 124 ] || { echo "setup did not end by itself"; return 1; }
   # Cancelled by the user: 1602, which the host reads as 66.
   [ "$status" -eq 66 ] || return 1
-  [ ! -s "$prompts" ] || { echo "unexpected prompts:"; cat "$prompts"; return 1; }
+  # The only question is the cancel confirmation, which the script answers.
+  [ "$(tr -d '\r' <"$prompts")" = "[Brasswick Quillon] Are you sure you want to cancel the installation of Tallyo Notes? [&Yes,&No]" ] ||
+    { echo "unexpected prompts:"; cat "$prompts"; return 1; }
   local checkpoints
   checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$log" |
     grep -E '^([0-9]+|a[0-9]+|START INSTALL NOW|DESCOMPACTOU|TerminarJanela|SAINDO)$' | tr '\n' ' ')
