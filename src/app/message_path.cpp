@@ -99,4 +99,30 @@ int MessagePath::Dialog(platform::Widgets& shown, const platform::DialogSpec& di
   return id;
 }
 
+int MessagePath::Menu(platform::Widgets& shown, platform::WindowHandle owner,
+                      const std::vector<std::string>& items) {
+  std::string question = "Menu:";
+  for (const std::string& item : items) question += " [" + item + "]";
+  const int chosen = options_.silent ? 0 : shown.TrackPopupMenu(owner, items);
+  const std::string answer = chosen >= 1 && static_cast<size_t>(chosen) <= items.size()
+                                 ? items[static_cast<size_t>(chosen) - 1]
+                                 : std::string("dismissed");
+  log_.Line(question + " -> " + answer + " (" +
+            SetupLog::SourceName(options_.silent ? AnswerSource::kDefault : AnswerSource::kPerson) +
+            ")");
+  return chosen;
+}
+
+std::optional<std::string> MessagePath::Browse(platform::Shell& shown,
+                                               const platform::FolderBrowseRequest& request,
+                                               const platform::FolderValidator& validator) {
+  const std::string question = Question("Folder browser", request.caption, request.prompt);
+  std::optional<std::string> chosen;
+  if (!options_.silent) chosen = shown.BrowseForFolder(request, validator);
+  log_.Line(question + " -> " + (chosen ? *chosen : std::string("cancelled")) + " (" +
+            SetupLog::SourceName(options_.silent ? AnswerSource::kDefault : AnswerSource::kPerson) +
+            ")");
+  return chosen;
+}
+
 }  // namespace app

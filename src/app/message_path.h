@@ -10,6 +10,7 @@
 #include "app/setup_log.h"
 #include "app/setup_options.h"
 #include "pages/show_watching_widgets.h"
+#include "platform/shell.h"
 #include "platform/ui.h"
 #include "platform/widgets.h"
 
@@ -23,6 +24,15 @@ class MessagePath {
   int Box(platform::Ui& shown, const std::string& text, const std::string& caption, unsigned type);
   // One of the setup's own dialogs, likewise.
   int Dialog(platform::Widgets& shown, const platform::DialogSpec& dialog);
+  // A popup menu: the item chosen from 1, 0 dismissed (silent: dismissed,
+  // which changes nothing).
+  int Menu(platform::Widgets& shown, platform::WindowHandle owner,
+           const std::vector<std::string>& items);
+  // The folder browser: the folder chosen, or nothing (silent: nothing, so
+  // the folder stays as it was).
+  std::optional<std::string> Browse(platform::Shell& shown,
+                                    const platform::FolderBrowseRequest& request,
+                                    const platform::FolderValidator& validator);
 
   // A silent run answers the same question by its default this many times
   // in a row; then a Retry becomes the way out (Abort, Cancel), so that a
@@ -82,9 +92,44 @@ class MessagePathWidgets : public pages::ShowWatchingWidgets {
   int RunDialog(const platform::DialogSpec& dialog) override {
     return path_.Dialog(widgets_, dialog);
   }
+  int TrackPopupMenu(platform::WindowHandle owner, const std::vector<std::string>& items) override {
+    return path_.Menu(widgets_, owner, items);
+  }
 
  private:
   platform::Widgets& widgets_;
+  MessagePath& path_;
+};
+
+// The shell service with the folder browser on the message path.
+class MessagePathShell : public platform::Shell {
+ public:
+  MessagePathShell(platform::Shell& inner, MessagePath& path) : shell_(inner), path_(path) {}
+
+  bool CreateShellLink(const std::string& linkPath, const platform::ShellLinkData& link) override {
+    return shell_.CreateShellLink(linkPath, link);
+  }
+  bool CreateInternetShortcut(const std::string& path, const std::string& url) override {
+    return shell_.CreateInternetShortcut(path, url);
+  }
+  bool Execute(const std::string& verb, const std::string& file, const std::string& parameters,
+               const std::string& folder, int show) override {
+    return shell_.Execute(verb, file, parameters, folder, show);
+  }
+  bool RegisterFontResource(const std::string& fontPath) override {
+    return shell_.RegisterFontResource(fontPath);
+  }
+  void NotifyFontChange() override { shell_.NotifyFontChange(); }
+  bool SpecialFolder(int csidl, std::string* path) const override {
+    return shell_.SpecialFolder(csidl, path);
+  }
+  std::optional<std::string> BrowseForFolder(const platform::FolderBrowseRequest& request,
+                                             const platform::FolderValidator& validator) override {
+    return path_.Browse(shell_, request, validator);
+  }
+
+ private:
+  platform::Shell& shell_;
   MessagePath& path_;
 };
 

@@ -26,6 +26,7 @@ RunContext::RunContext(platform::Platform& services)
       log(services.files, services.system),
       ui_(services.ui, messages_),
       widgets_(services.widgets, messages_),
+      shell_(services.shell, messages_),
       process_(services.process,
                [this] {
                  return static_cast<uint32_t>(
@@ -38,7 +39,7 @@ RunContext::RunContext(platform::Platform& services)
                process_,
                services.events,
                ui_,
-               services.shell,
+               shell_,
                services.services,
                widgets_,
                services.backdrop,

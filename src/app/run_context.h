@@ -40,11 +40,13 @@ struct RunContext {
   RunOutcome outcome;
 
  private:
-  // In front of the backend's services: every box and dialog goes through
-  // the message path, and an early end exits with the outcome's status.
+  // In front of the backend's services: every box, dialog, popup menu and
+  // folder browser goes through the message path, and an early end exits
+  // with the outcome's status.
   MessagePath messages_{options, log};
   MessagePathUi ui_;
   MessagePathWidgets widgets_;
+  MessagePathShell shell_;
   EndingProcess process_;
 
  public:

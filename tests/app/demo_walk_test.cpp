@@ -219,6 +219,13 @@ TEST_F(DemoWalkTest, ADamagedSplitCabinetFailsTheRunAndTheLogSaysWhy) {
                      "extracted from D:\\file1.cab"),
             std::string::npos)
       << log;
+  // The folder browser and the feature menu are on the log with their
+  // answers as well as the boxes.
+  for (const char* line : {"Folder browser \"Brasswick Quillon\": Choose destination directory... "
+                           "-> C:\\Tools\\Tallyo "
+                           "Notes (a person)\r\n",
+                           "-> This feature will not be installed (a person)\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
   // Nothing of the product is left on the machine.
   for (const auto& entry : fs::recursive_directory_iterator(root / "machine" / "drives" / "c"))
     EXPECT_NE(entry.path().filename(), "tallyo.exe");
