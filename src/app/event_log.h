@@ -1,5 +1,6 @@
 // The diagnostic event log: one short line per checkpoint, handed to the
-// monitor window when one runs. There is no log file.
+// monitor window when one runs. The run log (setup_log.h) gets the same
+// lines through RunContext::LogEvent.
 #pragma once
 
 #include <string>

@@ -90,10 +90,20 @@ void Finishing::InstallMergeModules() {
 
 void Finishing::AskForRestart() {
   platform::Platform& p = run_.platform;
+  if (run_.options.noRestart) {
+    run_.outcome.NeedRestart("a restart is needed; the command line said not to restart");
+    return;
+  }
   pages::CCancelSetup box(p, boxes_, pages::CCancelSetup::kMessage,
                           run_.ExpandMacros(kRestartQuestion));
-  if (box.DoModal() != platform::kIdOk) return;
-  if (!p.process.RestartSystem()) p.ui.ShowMessageBox(kRestartFailed, "", platform::kMbOk);
+  if (box.DoModal() != platform::kIdOk) {
+    run_.outcome.NeedRestart("a restart is needed and was put off");
+    return;
+  }
+  run_.LogEvent("Restarting the system");
+  if (p.process.RestartSystem()) return;
+  run_.outcome.NeedRestart("a restart is needed; the system refused to restart");
+  p.ui.ShowMessageBox(kRestartFailed, "", platform::kMbOk);
 }
 
 void Finishing::Finish() {

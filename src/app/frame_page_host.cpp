@@ -19,6 +19,9 @@ bool FramePageHost::DiskImageMedia() const {
 bool FramePageHost::CancelConfirmed() const {
   return run_.state.cancelConfirmed == kSet;
 }
+bool FramePageHost::InstallationFailed() const {
+  return CancelConfirmed() || run_.state.skipToEnd == kSet || !run_.outcome.installed();
+}
 
 std::string FramePageHost::UserName() const {
   return run_.folders.userName;

@@ -23,6 +23,7 @@ class FramePageHost : public pages::IStandardPageHost {
   std::string WindowsFolder() const override;
   bool DiskImageMedia() const override;
   bool CancelConfirmed() const override;
+  bool InstallationFailed() const override;
 
   std::string UserName() const override;
   std::string CompanyName() const override;

@@ -12,7 +12,7 @@ namespace {
 // hidden run has nobody to ask and rolls it back.
 std::function<bool()> KilledRunQuestion(const RunContext& run) {
   if (run.state.hiddenRun != kClear) return {};
-  platform::Platform* p = &run.platform;
+  const platform::Platform* p = &run.platform;
   const std::string name = run.folders.productName;
   return [p, name] {
     return p->ui.ShowMessageBox(
@@ -51,6 +51,8 @@ engine::EngineRunState MakeEngineRunState(const RunContext& run) {
   engineState.userCancelled = [&run] { return run.UserCancelled(); };
   engineState.transfer = &run.transfer;
   engineState.rollBackKilledRun = KilledRunQuestion(run);
+  SetupLog* log = &run.log;
+  engineState.actionLog = [log](const std::string& line) { log->Line(line); };
   return engineState;
 }
 
@@ -61,8 +63,21 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
     run.folders.installDir = engine::kHarborMeetingFolder;
 
   int32_t skipToEnd;
+  std::string problem;
   {
-    engine::CQNEngine engine(run.platform, MakeEngineRunState(run), page,
+    engine::EngineRunState engineState = MakeEngineRunState(run);
+    if (engineState.rollBackKilledRun) {
+      // Keeping the earlier run's files is the person's choice: nothing is
+      // installed, and the run says it was cancelled.
+      engineState.rollBackKilledRun = [&run, ask = std::move(engineState.rollBackKilledRun)] {
+        if (ask()) return true;
+        run.outcome.Cancel(
+            "the user kept the files of an earlier installation that did not "
+            "finish; nothing was installed");
+        return false;
+      };
+    }
+    engine::CQNEngine engine(run.platform, std::move(engineState), page,
                              [&run](const std::string& text) { run.LogEvent(text); });
     engine.SetErrorQuestion(MakeErrorQuestion(run));
     // The engine's own actions stay unless the caller replaces them.
@@ -71,12 +86,24 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
       engine.SetActions(std::move(actions));
     engine.StartCopyNow();
     skipToEnd = engine.skipToEnd();
+    problem = engine.problem();
   }
   s.skipToEnd = skipToEnd;
 
   run.LogEvent("f1");
   if (s.skipToEnd == kSet) {
-    wizard.ShowCompletePage();
+    if (run.UserCancelled()) {
+      run.outcome.Cancel("the user cancelled the installation");
+    } else if (run.outcome.installed()) {
+      // The engine rolled back what it had made.
+      run.outcome.Fail("the installation was aborted" +
+                       (problem.empty() ? std::string() : ": " + problem));
+    }
+    // Nobody is there to read a completion page in a silent run.
+    if (run.options.silent)
+      wizard.EndRunSoon();
+    else
+      wizard.ShowCompletePage();
     return 0;
   }
   run.LogEvent("f2");

@@ -47,7 +47,7 @@ std::string UnpackFailureText(int status) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(platform::Platform& platform) : platform_(platform) {}
+CMainFrame::CMainFrame(platform::Platform& platform) : run_(platform) {}
 
 CMainFrame::~CMainFrame() {
   platform_.ui.KillTimers(this);
@@ -87,6 +87,7 @@ int CMainFrame::OnCreate() {
   PrepareRunFolders(run_);
   int loaded = Guarded([&] { return LoadScriptFiles(run_, Cipher()); });
   if (!loaded) {
+    run_.outcome.Fail("setup.nsx or data.nsx is missing from the setup folder");
     platform_.ui.ShowMessageBox(kMissingScripts, "", platform::kMbOk);
     TerminateSelf();
   }
@@ -94,6 +95,9 @@ int CMainFrame::OnCreate() {
   // BUILDING "2" among them: the progress page runs hidden instead of the
   // wizard.
   ReadProductSettings(run_);
+  // The product name is known: the log gets its file, the lines so far
+  // first.
+  run_.OpenLog();
   ReadOperatingSystemName(run_);
   if (AskPassword()) return 0;  // the password page resumes the start
   if (SelectLanguage()) return 0;
@@ -127,6 +131,7 @@ int CMainFrame::ResumeAfterPassword() {
   int loaded = Guarded([&] { return LoadScriptFiles(run_, Cipher()); });
   if (!loaded) {
     // The media went away while the page was up.
+    run_.outcome.Fail("setup.nsx or data.nsx went from the setup folder");
     platform_.ui.ShowMessageBox(kMissingScripts, "", platform::kMbOk);
     TerminateSelf();
   }
@@ -177,15 +182,18 @@ int CMainFrame::StartSetup() {
   LogEvent("1");
   OpenSplash();
   LogEvent("2");
-  if (!CheckSystemRequirements(run_, *this)) return EndRunAtStart();
+  if (!CheckSystemRequirements(run_, *this))
+    return EndRunAtStart("the machine does not meet the system requirements");
   LogEvent("3");
-  if (!CheckInstallRights(run_, *this)) return EndRunAtStart();
+  if (!CheckInstallRights(run_, *this))
+    return EndRunAtStart("the setup needs administrator rights");
   LogEvent("4");
   SetupState& state = run_.state;
   const std::string& script = state.scriptFile;
   run_.conditions = engine::ReadConditions(platform_.profile, script, run_.Logger());
   LogEvent("5");
-  if (!HandleInstallMode(run_)) return EndRunAtStart();
+  if (!HandleInstallMode(run_))
+    return EndRunAtStart("the folder of the previous version was not found");
   LogEvent("6");
   sequence_.LoadPageSequence();
   LogEvent("a7");
@@ -224,10 +232,11 @@ int CMainFrame::StartSetup() {
   return 0;
 }
 
-int CMainFrame::EndRunAtStart() {
+int CMainFrame::EndRunAtStart(const std::string& why) {
   // The check has shown its message; no page comes and nothing is
   // installed.
-  platform_.ui.PostQuit(kExitEndedItself);
+  run_.outcome.Fail(why);
+  platform_.ui.PostQuit(run_.outcome.status());
   return -1;
 }
 
@@ -389,7 +398,7 @@ void CMainFrame::OnTimer(uint32_t id) {
     case kTimerEnd:
       platform_.ui.KillTimer(this, id);
       LogEvent("timer 4");
-      platform_.ui.PostQuit(0);
+      platform_.ui.PostQuit(run_.outcome.status());
       LogEvent("SAI");
       break;
   }
@@ -405,6 +414,7 @@ void CMainFrame::SetCancelConfirmed(int32_t value) {
 void CMainFrame::CancelSetup() {
   // A condition's "CancelInstall();" takes the run to the completion page,
   // where only Finish is left.
+  run_.outcome.Cancel("a condition cancelled the installation (CancelInstall)");
   AbortToComplete();
 }
 
@@ -414,6 +424,7 @@ void CMainFrame::ShowMessage(const std::string& text) {
 
 void CMainFrame::EndWithReason(const std::string& reason) {
   LogEvent(reason);
+  run_.outcome.Fail(reason);
   platform_.process.SayWhyEnding(reason);
   TerminateSelf();
 }

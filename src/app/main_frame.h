@@ -105,7 +105,9 @@ class CMainFrame : public platform::TimerOwner,
   // before the cancel goes on to end the setup.
   void SetUserCancelled(int32_t value) override {
     run_.state.userCancelled = value;
-    if (value == 1) run_.transfer.StopAndWait(run_.platform.ui);
+    if (value != 1) return;
+    run_.outcome.Cancel("the user cancelled the setup");
+    run_.transfer.StopAndWait(run_.platform.ui);
   }
   void SetCancelConfirmed(int32_t value) override;
   std::string RunFolder() const override { return run_.state.runFolder; }
@@ -125,9 +127,6 @@ class CMainFrame : public platform::TimerOwner,
   static constexpr uint32_t kTimerMergeModules = 2;
   static constexpr uint32_t kTimerAfterSplash = 3;
   static constexpr uint32_t kTimerEnd = 4;
-  // The exit status of a run a start check ended: that of a run that ends
-  // itself, never the success of a finished one.
-  static constexpr int kExitEndedItself = 1;
 
  private:
   // The container reader, created on first use and kept.
@@ -144,7 +143,7 @@ class CMainFrame : public platform::TimerOwner,
     fileActions_.RunFileActionsFor(layoutName);
   }
   // A start check failed: the run ends when the message loop next looks.
-  int EndRunAtStart();
+  int EndRunAtStart(const std::string& why);
   // Opens the splash when SPLASH asks for a picture or a sound.
   void OpenSplash();
   // The installation-start page while the support files are unpacked.
@@ -165,14 +164,19 @@ class CMainFrame : public platform::TimerOwner,
   void CancelSetup() override;
   void ShowMessage(const std::string& text) override;
 
-  platform::Platform& platform_;
-  RunContext run_{platform_};
+  RunContext run_;
+  // The run's services: the backend's, with the run's message path and
+  // early end in front.
+  platform::Platform& platform_ = run_.platform;
   std::unique_ptr<container::CRijndaelFILE> cipher_;
   // Conditions whose actions ran once already, by table position.
   std::bitset<engine::ConditionTable::kMaxRecords> conditionFired_;
   PageSequence sequence_{run_, *this};
   // A library's result 1 cancels as a condition's "CancelInstall();".
-  FileActions fileActions_{run_, [this] { CancelSetup(); }};
+  FileActions fileActions_{run_, [this] {
+                             run_.outcome.Cancel("a file action's library returned 1");
+                             AbortToComplete();
+                           }};
   std::unique_ptr<pages::CSplash> splash_;
   std::unique_ptr<pages::CBillBoardTH> billboard_;
   CBackground background_{platform_};

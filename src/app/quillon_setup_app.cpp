@@ -12,6 +12,7 @@ bool CQuillonSetupApp::InitInstance() {
                                 platform::kMbOk | platform::kMbIconExclamation);
   platform_.ui.AskWindowToClose("ParleyClass");
   frame_ = std::make_unique<CMainFrame>(platform_);
+  frame_->context().options = options_;
   SetupState& s = frame_->context().state;
   s.previewMode = kClear;
   s.skipToEnd = -1;
@@ -21,7 +22,14 @@ bool CQuillonSetupApp::InitInstance() {
 }
 
 int CQuillonSetupApp::Run() {
-  return platform_.ui.RunMessageLoop();
+  platform_.ui.RunMessageLoop();
+  return ExitStatus();
+}
+
+int CQuillonSetupApp::ExitStatus() {
+  // Without a frame the sockets did not start: nothing could be installed.
+  if (!frame_) return kExitFailed;
+  return frame_->context().FinishLog();
 }
 
 }  // namespace app

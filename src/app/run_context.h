@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "app/ending_process.h"
 #include "app/event_log.h"
 #include "app/features.h"
+#include "app/message_path.h"
 #include "app/run_outcome.h"
 #include "app/setup_log.h"
 #include "app/setup_options.h"
@@ -30,12 +32,26 @@ struct RunContext {
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
 
-  platform::Platform& platform;
   EventLog eventLog;
   // What the command line asked for, the run log and how the run ended.
   SetupOptions options;
-  SetupLog log;
+  // Written from any thread, and by stages that only read the run.
+  mutable SetupLog log;
   RunOutcome outcome;
+
+ private:
+  // In front of the backend's services: every box, dialog, popup menu and
+  // folder browser goes through the message path, and an early end exits
+  // with the outcome's status.
+  MessagePath messages_{options, log};
+  MessagePathUi ui_;
+  MessagePathWidgets widgets_;
+  MessagePathShell shell_;
+  EndingProcess process_;
+
+ public:
+  // The services the run uses, with the three above in front.
+  platform::Platform platform;
   SetupState state;
   // The macro values: machine folders, the product, the user and the
   // installation folder (the one the pages show and change).
@@ -50,7 +66,21 @@ struct RunContext {
   // synchronisation object, so even a read-only run context hands it on.
   mutable web::ActiveTransfer transfer;
 
-  void LogEvent(const std::string& text) { eventLog.LogEvent(text); }
+  // A checkpoint: to the event log and the run log.
+  void LogEvent(const std::string& text) {
+    eventLog.LogEvent(text);
+    log.Line(text);
+  }
+  // Opens the run log, once: options.logFile or, by default, the temporary
+  // folder's "Setup Log <product> <yyyy-mm-dd hh-mm-ss>.txt". The event log
+  // names the file, or says that it cannot be created (the run goes on).
+  void OpenLog();
+  // Writes the exit status and why as the log's last line, once, and
+  // returns the status the process ends with.
+  int FinishLog();
+  // The run ends before its end: unless a reason is known already, that is
+  // a failure. Returns the exit status.
+  int SettleEarlyEnd(const std::string& why);
   engine::Logger Logger();
   // The wizard's macro expansion: "[...]" for "<...>", <USERNAME> known.
   std::string ExpandMacros(const std::string& text) const { return expander_.ExpandMacros(text); }
@@ -70,6 +100,8 @@ struct RunContext {
 
  private:
   engine::MacroExpander expander_{engine::MacroVariant::kFrame, folders, variables};
+  bool logOpened_ = false;
+  bool logFinished_ = false;
 };
 
 }  // namespace app

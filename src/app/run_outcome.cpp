@@ -16,9 +16,35 @@ int RunOutcome::Rank(int status) {
 }
 
 void RunOutcome::Note(int status, const std::string& why) {
-  if (Rank(status) <= Rank(status_)) return;
-  status_ = status;
-  reason_ = why;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (Rank(status) > Rank(status_)) {
+      status_ = status;
+      reason_ = why;
+    }
+  }
+  if (listener_) listener_(status, why);
+}
+
+int RunOutcome::status() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return status_;
+}
+
+std::string RunOutcome::reason() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return reason_;
+}
+
+bool RunOutcome::installed() const {
+  const int now = status();
+  return now == kExitInstalled || now == kExitRestartNeeded;
+}
+
+std::string RunOutcome::Summary() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return "Exit status " + std::to_string(status_) + ": " +
+         (reason_.empty() ? std::string("installed") : reason_);
 }
 
 }  // namespace app

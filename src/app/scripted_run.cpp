@@ -59,7 +59,7 @@ std::string PageRecordName(int number, const std::string& layoutName) {
   return prefix + name;
 }
 
-int RunScripted(platform::Platform& base, ScriptedRun run) {
+int RunScripted(platform::Platform& base, ScriptedRun run, const SetupOptions& options) {
   CQuillonSetupApp* application = nullptr;
   auto currentPage = [&]() -> pages::CImageWindow* {
     return application && application->frame() ? application->frame()->currentPage() : nullptr;
@@ -108,9 +108,9 @@ int RunScripted(platform::Platform& base, ScriptedRun run) {
     pilot->Start();
   }
 
-  CQuillonSetupApp setup(platform);
+  CQuillonSetupApp setup(platform, options);
   application = &setup;
-  if (!setup.InitInstance()) return 0;
+  if (!setup.InitInstance()) return setup.ExitStatus();
   int status = setup.Run();
   if (pilot && !pilot->finished() && run.offScript)
     run.offScript("autopilot: the run ended before the script did");

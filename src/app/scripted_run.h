@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/setup_options.h"
 #include "pages/autopilot.h"
 #include "platform/platform.h"
 #include "platform/scripted_answers.h"
@@ -41,7 +42,8 @@ bool ReadAutopilotScript(const std::string& path, std::vector<pages::AutopilotSt
 // without ".lcd", cut down to characters that stay inside a folder.
 std::string PageRecordName(int number, const std::string& layoutName);
 
-// Runs the setup as app::RunSetup does, driven and recorded as asked.
-int RunScripted(platform::Platform& base, ScriptedRun run);
+// Runs the setup as app::RunSetup does, driven and recorded as asked; returns
+// the exit status.
+int RunScripted(platform::Platform& base, ScriptedRun run, const SetupOptions& options = {});
 
 }  // namespace app

@@ -4,9 +4,9 @@
 
 namespace app {
 
-int RunSetup(platform::Platform& platform) {
-  CQuillonSetupApp application(platform);
-  if (!application.InitInstance()) return 0;
+int RunSetup(platform::Platform& platform, const SetupOptions& options) {
+  CQuillonSetupApp application(platform, options);
+  if (!application.InitInstance()) return application.ExitStatus();
   return application.Run();
 }
 

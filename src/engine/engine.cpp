@@ -72,6 +72,7 @@ void CQNEngine::ToPage(std::function<void(EngineProgress&)> call) {
 }
 
 void CQNEngine::SetStatus(const std::string& text) {
+  Log(state_.actionLog, "Status: " + text);
   ToPage([&](EngineProgress& page) { page.SetStatus(text); });
 }
 
@@ -99,6 +100,7 @@ void CQNEngine::PostProgress(int index) {
 
 void CQNEngine::ErrorBox(int number, const std::string& message) {
   Event("Error " + std::to_string(number) + ": " + message);
+  problem_ = message;
   skipToEnd_.store(kSet);
   ToPage([&](EngineProgress& page) { page.ErrorReported(number, message); });
   const std::string text = "Error Number: " + std::to_string(number) + "\r\nMessage: " + message;
@@ -118,6 +120,7 @@ void CQNEngine::OnTimer(uint32_t id) {
 }
 
 int CQNEngine::AskError(const std::string& message, int mode) {
+  problem_ = message;
   if (errorQuestion_) return errorQuestion_(message, mode);
   int answer = 0;
   platform_.ui.Send([&] {
@@ -202,6 +205,9 @@ bool CQNEngine::PreparePaths() {
   uninstallFolder_ = expander_.ExpandMacros("<WindowsFolder>\\Installer\\<ProductCode>\\");
   uninstallLog_ = std::make_unique<UninstallLog>(platform_.files, uninstallLogPath_,
                                                  [this](const std::string& t) { Event(t); });
+  if (state_.actionLog)
+    uninstallLog_->SetWatcher(
+        [log = state_.actionLog](const std::string& line) { log("Uninstall log: " + line); });
   // A run that was killed left its log and its marker: what it made goes
   // before this run starts a fresh log over it.
   if (state_.previewMode != kSet) {
@@ -217,6 +223,7 @@ bool CQNEngine::PreparePaths() {
 
 int CQNEngine::Install() {
   if (!PreparePaths()) {
+    problem_ = "an earlier installation of this product did not finish and was kept";
     // Ends as an aborted run does; the kept log and marker stay untouched.
     skipToEnd_.store(kSet);
     if (page_) page_->InstallationFinished();
@@ -330,7 +337,12 @@ bool CQNEngine::ExtractSplitBuild() {
   compress.SetProgressWindow(page_);
   compress.SetEngine(uninstallLog_.get());
   compress.SetCalledFromWorker(true);
-  return compress.UnCompress() == 1;
+  if (compress.UnCompress() == 1) return true;
+  problem_ = "the files could not be extracted from " + state_.payload.CabinetPath() +
+             (compress.Problem().empty() ? std::string() : ": " + compress.Problem()) + " (" +
+             std::to_string(compress.FilesDone()) + " files extracted)";
+  Event(problem_);
+  return false;
 }
 
 bool CQNEngine::RunCopyPhase(ActionContext& context) {

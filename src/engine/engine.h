@@ -72,6 +72,9 @@ struct EngineRunState {
   // run without installing (its log stays for a later setup). None rolls
   // back without asking, as an unattended run does.
   std::function<bool()> rollBackKilledRun;
+  // Where each phase and each change made are told, for the run log; none
+  // keeps no record beyond the uninstall log.
+  Logger actionLog;
 };
 
 // The action phases another unit provides; each may be empty.
@@ -128,6 +131,10 @@ class CQNEngine : public platform::TimerOwner {
 
   // What the frame reads back after the run.
   int32_t skipToEnd() const { return skipToEnd_.load(); }
+  // The last thing that went wrong (an error, a file the user was asked
+  // about, an extraction that failed); empty when nothing did. Read once
+  // the worker has ended.
+  const std::string& problem() const { return problem_; }
   const std::string& sourceFolder() const { return sourceFolder_; }
   const std::string& uninstallLogPath() const { return uninstallLogPath_; }
   const std::string& uninstallFolder() const { return uninstallFolder_; }
@@ -156,6 +163,7 @@ class CQNEngine : public platform::TimerOwner {
   void RememberFilesOfLastInstall();
   void MarkRunStarted();
   bool rollbackIncomplete_ = false;
+  std::string problem_;
   // The copy phase's file positions: handed over without waiting.
   void PostProgress(int index);
   void Event(const std::string& text) const;

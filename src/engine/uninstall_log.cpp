@@ -21,6 +21,7 @@ void UninstallLog::LogUninstall(const std::string& kind, const std::string& valu
   }
   if (out) out.write(line.data(), static_cast<std::streamsize>(line.size()));
   if (!out) Log(log_, "uninstall log: cannot append to " + path_);
+  Log(watcher_, kind + "=" + value);
 }
 
 void UninstallLog::Reset() {

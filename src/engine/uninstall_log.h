@@ -21,6 +21,10 @@ class UninstallLog : public archive::UninstallRecorder {
   // Appends "kind=value\r\n" with nothing escaped; safe from any thread.
   void LogUninstall(const std::string& kind, const std::string& value) override;
 
+  // Told of each line written, as "kind=value": the run log lists every
+  // change the installation made.
+  void SetWatcher(Logger watcher) { watcher_ = std::move(watcher); }
+
   // Removes an earlier installation's log so this run starts a fresh one.
   void Reset();
 
@@ -30,6 +34,7 @@ class UninstallLog : public archive::UninstallRecorder {
   platform::Files& files_;
   std::string path_;
   Logger log_;
+  Logger watcher_;
   std::mutex mutex_;
 };
 

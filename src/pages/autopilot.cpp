@@ -167,16 +167,21 @@ void Autopilot::OnTimer(uint32_t) {
     waitedMs_ = 0;
     ++next_;
   }
+  if (pendingAnswer_ || pendingBrowse_) {
+    // The box may still come: a key the last step sent can be handled after
+    // this tick (on Windows it is a posted message).
+    waitedMs_ += kTickMs;
+    if (waitedMs_ < kWaitLimitMs) return;
+    running_ = false;
+    platform_.ui.KillTimer(this, kTimerStep);
+    if (pendingAnswer_)
+      Fail(&*pendingAnswer_, "no message box or dialog came to be answered");
+    else
+      Fail(&*pendingBrowse_, "no folder browser came to be answered");
+    return;
+  }
   running_ = false;
   platform_.ui.KillTimer(this, kTimerStep);
-  if (pendingAnswer_) {
-    Fail(&*pendingAnswer_, "no message box or dialog came to be answered");
-    return;
-  }
-  if (pendingBrowse_) {
-    Fail(&*pendingBrowse_, "no folder browser came to be answered");
-    return;
-  }
   finished_ = true;
 }
 

@@ -8,6 +8,9 @@ namespace pages {
 namespace {
 
 constexpr int32_t kLaunch = 255;
+// When the language file has no failure text of its own.
+const char kInstallationFailedText[] =
+    "The installation of [ProductName] was interrupted before it was complete.";
 
 }  // namespace
 
@@ -19,24 +22,29 @@ void SetUpCompletionPage(CImageWindow& page, IStandardPageHost& host) {
   };
   platform::WindowHandle readme = page.WindowByName("IDC_LAUNCHREADME");
   platform::WindowHandle file = page.WindowByName("IDC_LAUNCHFILE");
-  const bool cancelled = host.CancelConfirmed();
-  if (cancelled) {
-    if (readme != platform::kNoWindow) p.widgets.Show(readme, platform::kSwHide);
-    if (file != platform::kNoWindow) p.widgets.Show(file, platform::kSwHide);
+  // A run that was cancelled or aborted never reads as installed, and
+  // starts nothing at Finish.
+  const bool failed = host.InstallationFailed();
+  if (failed) {
     platform::WindowHandle status = page.WindowByName("IDC_INSTALLSTATUS");
+    std::string text = languageText("SetupCompleteError", "3");
+    if (text.empty()) text = kInstallationFailedText;
     if (status != platform::kNoWindow)
-      p.widgets.SetText(
-          status, driver.ExpandMacros(BracketsToAngles(languageText("SetupCompleteError", "3"))));
+      p.widgets.SetText(status, driver.ExpandMacros(BracketsToAngles(text)));
+    host.SetLaunchFile(0);
+    host.SetLaunchReadme(0);
   }
   if (readme != platform::kNoWindow) {
     p.widgets.Show(readme, platform::kSwHide);
     p.widgets.SetText(readme, languageText("SetupCompleteSuccess", "7"));
+    if (failed) p.widgets.SetCheck(readme, platform::kUnchecked);
   }
   if (file != platform::kNoWindow) {
     p.widgets.Show(file, platform::kSwHide);
     p.widgets.SetText(file, languageText("SetupCompleteSuccess", "6"));
+    if (failed) p.widgets.SetCheck(file, platform::kUnchecked);
   }
-  if (cancelled) return;
+  if (failed) return;
   if (host.LaunchFileOffered()) {
     if (file != platform::kNoWindow) {
       p.widgets.Show(file, platform::kSwShow);

@@ -23,6 +23,9 @@ class IStandardPageHost {
   virtual std::string WindowsFolder() const = 0;  // as the system gives it
   virtual bool DiskImageMedia() const = 0;
   virtual bool CancelConfirmed() const = 0;
+  // The run did not install the product: cancelled, aborted or failed.
+  // Hosts that cannot tell answer as for a confirmed cancel.
+  virtual bool InstallationFailed() const { return CancelConfirmed(); }
 
   // The customer page.
   virtual std::string UserName() const = 0;

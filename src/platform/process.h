@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +32,17 @@ class Process {
   // refuses.
   virtual bool RestartSystem() = 0;
 
-  // Ends this process at once, with no clean-up.
-  [[noreturn]] virtual void TerminateSelf() = 0;
+  // Ends this process at once with this exit status, with no clean-up.
+  [[noreturn]] virtual void EndProcess(uint32_t exitStatus) = 0;
+  // Ends this process at once, with no clean-up: a cancel, a refused disk
+  // or a fatal error. The setup's run puts its own in front of the
+  // backend's, which ends with the status of the run's outcome; without
+  // one the status is that of a run that ended itself.
+  [[noreturn]] virtual void TerminateSelf() {
+    EndProcess(kExitEndedItself);
+    std::abort();  // not reached
+  }
+  static constexpr uint32_t kExitEndedItself = 1;
   // Says why the run is about to end itself where the person who started
   // it will see it. The system's windowed process has no such place (the
   // event log has the line), so by default nothing more is said.

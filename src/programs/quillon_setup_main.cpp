@@ -1,11 +1,12 @@
 // quillon-setup: runs a package's setup against a simulated Windows machine.
 //
-// Exit status: 0 the run ended normally; 1 setup ended itself at once
-// (cancel, a fatal error such as damaged scripts); 2 bad command line, an
-// unreadable autopilot script or a damaged machine folder; 3 the sim
-// stopped a run that could not go on (an unanswered prompt repeated
-// endlessly, a stuck wait, pages nobody clicks) or the autopilot script
-// went off course.
+// Exit status: the setup's own, as setup.exe gives it: 0 installed, 1602
+// cancelled, 1603 failed, 3010 installed with a restart still needed (the
+// host keeps the low byte: 66, 67 and 194). Besides these, 2 a bad command
+// line, an unreadable autopilot script or a damaged machine folder; 3 the
+// sim stopped a run that could not go on (an unanswered prompt repeated
+// endlessly, a stuck wait, pages nobody clicks) or the autopilot script went
+// off course.
 //
 // With --exec the machine runs one command line as its shell would (the
 // maintenance program qnexec.exe among others) and the status is that
@@ -51,7 +52,11 @@ int Usage(std::FILE* out = stderr) {
                "                    the pages in the order they appeared from 00\n"
                "  --exec LINE       run the command line on the machine as its shell would\n"
                "                    (\"qnexec.exe /S {CODE}\" removes a product) and exit with\n"
-               "                    the program's status; --autopilot drives its pages\n");
+               "                    the program's status; --autopilot drives its pages\n"
+               "exit status: the setup's: 0 installed, 1602 cancelled, 1603 failed, 3010\n"
+               "  installed but a restart is needed (read modulo 256: 0, 66, 67, 194);\n"
+               "  2 a bad command line or machine folder; 3 the sim stopped a run that\n"
+               "  could not go on, or the autopilot script went off course\n");
   return out == stderr ? 2 : 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_outcome.h"
 #include "support/host_files.h"
 #include "support/scratch_machine.h"
 #include "support/shell_command.h"
@@ -183,7 +184,7 @@ TEST_F(DemoWalkTest, AMissingControlEndsWithStatusThree) {
 TEST_F(DemoWalkTest, ConfirmedCancelEndsTheRunAtOnce) {
   EXPECT_EQ(Walk("wait welcome.lcd\nclick IDC_NEXT\nwait license.lcd\nanswer Yes\n"
                  "click IDCANCEL\n"),
-            1)
+            app::kExitCancelled % 256)
       << err;
   // The page after the one cancelled on never appeared.
   EXPECT_EQ(Dumps(),
@@ -194,6 +195,56 @@ TEST_F(DemoWalkTest, AScriptThatCannotBeReadIsABadCommandLine) {
   EXPECT_EQ(Walk("wait welcome.lcd\njump IDC_NEXT\n"), 2);
   EXPECT_NE(err.find("line 2: unknown command 'jump'"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(root / "machine"));
+}
+
+// A split build whose cabinet is damaged: the engine's extraction fails, the
+// completion page says the installation did not finish and offers nothing
+// to start, the status is 1603 (67 as the host reads it), and the run log
+// says why.
+TEST_F(DemoWalkTest, ADamagedSplitCabinetFailsTheRunAndTheLogSaysWhy) {
+  fs::remove_all(media);
+  ASSERT_EQ(Shell(std::string(QN_PACK_BIN) + " build " +
+                      Quote(fs::path(QN_SOURCE_DIR) / "examples" / "demo") + " " + Quote(media) +
+                      " --layout split >/dev/null",
+                  root / "status"),
+            0);
+  const std::string cabinet = ReadFile(media / "file1.cab");
+  testsupport::WriteFile(media / "file1.cab", cabinet.substr(0, cabinet.size() / 2));
+  EXPECT_EQ(Walk(ReadFile(fs::path(QN_SOURCE_DIR) / "examples" / "demo" / "install.autopilot")),
+            app::kExitFailed % 256)
+      << err;
+  const std::vector<std::string> dumps = Dumps();
+  ASSERT_FALSE(dumps.empty());
+  const std::string complete = ReadFile(root / "dumps" / dumps.back());
+  EXPECT_EQ(complete.rfind("page complete.lcd", 0), 0u) << complete;
+  EXPECT_NE(complete.find("\"The wizard was interrupted before Tallyo Notes could be completely "
+                          "installed."),
+            std::string::npos)
+      << complete;
+  EXPECT_NE(complete.find("IDC_LAUNCHFILE CHECKBOX 3005 (180,200,480,218) \"Launch the program\" "
+                          "hidden enabled unchecked"),
+            std::string::npos)
+      << complete;
+  std::string log;
+  for (const auto& entry :
+       fs::directory_iterator(root / "machine" / "drives" / "c" / "Documents and Settings" /
+                              "Alice" / "Local Settings" / "Temp"))
+    if (entry.path().filename().string().rfind("Setup Log Tallyo Notes ", 0) == 0)
+      log = ReadFile(entry.path());
+  EXPECT_NE(log.find("Exit status 1603: the installation was aborted: the files could not be "
+                     "extracted from D:\\file1.cab"),
+            std::string::npos)
+      << log;
+  // The folder browser and the feature menu are on the log with their
+  // answers as well as the boxes.
+  for (const char* line : {"Folder browser \"Brasswick Quillon\": Choose destination directory... "
+                           "-> C:\\Tools\\Tallyo "
+                           "Notes (a person)\r\n",
+                           "-> This feature will not be installed (a person)\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  // Nothing of the product is left on the machine.
+  for (const auto& entry : fs::recursive_directory_iterator(root / "machine" / "drives" / "c"))
+    EXPECT_NE(entry.path().filename(), "tallyo.exe");
 }
 
 #endif

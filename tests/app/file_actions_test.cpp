@@ -110,6 +110,9 @@ TEST_F(FileActionTest, LibraryGetsTheFolderAndItsResultOneCancels) {
   EXPECT_EQ(Shown(), "complete.lcd");
   EXPECT_EQ(frame().context().state.skipToEnd, kSet);
   EXPECT_EQ(frame().context().state.closing, kSet);
+  Click("IDC_FINISH");
+  EXPECT_EQ(application->Run(), kExitCancelled);
+  EXPECT_EQ(frame().context().outcome.reason(), "a file action's library returned 1");
 }
 
 TEST_F(FileActionTest, FinishActionsRunAfterTheInstallationWithTheRunFolderKept) {

@@ -111,7 +111,7 @@ TEST_F(FinishingTest, RestartIsAskedAndARefusalLeavesTheMachineUp) {
   PumpUntilShown("complete.lcd");
   dialogAnswer = platform::kIdCancel;
   Click("IDC_FINISH");
-  EXPECT_EQ(application->Run(), 0);
+  EXPECT_EQ(application->Run(), kExitRestartNeeded);
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0],
             "You must restart your system for the configuration changes made to Tallyo Notes to "
@@ -125,7 +125,7 @@ TEST_F(FinishingTest, AcceptedRestartRebootsOrSaysItCannot) {
   Click("IDC_NEXT");
   PumpUntilShown("complete.lcd");
   Click("IDC_FINISH");
-  EXPECT_EQ(application->Run(), 0);
+  EXPECT_EQ(application->Run(), kExitRestartNeeded);
   EXPECT_NE(LaunchLog().find("restart\tflags=6\trefused"), std::string::npos);
   EXPECT_EQ(prompts,
             (std::vector<std::string>{"|Can't restart! Please restart manually your computer!"}));
@@ -139,7 +139,7 @@ TEST_F(FinishingTest, AfterACancellingConditionFinishNeverAsksForARestart) {
   EXPECT_EQ(Shown(), "complete.lcd");
   EXPECT_EQ(frame().context().state.skipToEnd, kSet);
   Click("IDC_FINISH");
-  EXPECT_EQ(application->Run(), 0);
+  EXPECT_EQ(application->Run(), kExitCancelled);
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(LaunchLog().find("restart"), std::string::npos);
 }

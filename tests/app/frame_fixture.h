@@ -110,7 +110,7 @@ class FrameTest : public ::testing::Test {
   // Starts the setup with this script text after `appInfo`.
   CMainFrame& Start(const std::string& script, const std::function<void()>& beforeStart = {}) {
     AddScript("setup.nsx", appInfo + script);
-    AddScript("data.nsx", "");
+    AddScript("data.nsx", dataInf);
     machine = testsupport::OpenMachineIn(root, "xp", monitor, writableMedia);
     if (!machine) throw std::runtime_error("no machine");
     testsupport::ThrowOnTerminate(*machine);
@@ -127,7 +127,7 @@ class FrameTest : public ::testing::Test {
       return path;
     });
     if (beforeStart) beforeStart();
-    application = std::make_unique<CQuillonSetupApp>(machine->platform());
+    application = std::make_unique<CQuillonSetupApp>(machine->platform(), options);
     if (!application->InitInstance()) throw std::runtime_error("no start");
     return *application->frame();
   }
@@ -159,6 +159,10 @@ class FrameTest : public ::testing::Test {
   std::string LaunchLog() { return testsupport::LaunchLog(*machine); }
   fs::path DriveC() { return root / "machine" / "drives" / "c"; }
 
+  // The file list; its payload lies in DiskImage1 as "F<index>_<name>".
+  std::string dataInf;
+  // What the command line would have asked for.
+  SetupOptions options;
   // APPINFO's product name and install folder.
   std::string appInfo = "[APPINFO]\r\na1=Tallyo Notes\r\na3={PRODUCT}\r\na4=C:\\Tallyo\r\n";
   fs::path root;

@@ -81,7 +81,7 @@ TEST_F(InstallModeTest, AutoDetectWithoutARecordedFolderEndsTheRun) {
     EXPECT_EQ(prompts, std::vector<std::string>{
                            "|Sorry, previous version not found. Installation aborted."});
     ASSERT_EQ(frame().currentPage(), nullptr);
-    EXPECT_EQ(machine->ui().RunMessageLoop(), CMainFrame::kExitEndedItself);
+    EXPECT_EQ(machine->ui().RunMessageLoop(), kExitFailed);
     EXPECT_EQ(frame().currentPage(), nullptr);
   }
 }

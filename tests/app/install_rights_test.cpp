@@ -38,7 +38,7 @@ TEST_F(InstallRightsTest, NoProgramFilesFolderRefusesAndTheEnvironmentAloneIsEno
     EXPECT_EQ(dialogs, std::vector<std::string>{
                            "Sorry, you need administrator rights to install this software."});
     ASSERT_EQ(frame().currentPage(), nullptr);
-    EXPECT_EQ(machine->ui().RunMessageLoop(), CMainFrame::kExitEndedItself);
+    EXPECT_EQ(machine->ui().RunMessageLoop(), kExitFailed);
   }
 }
 

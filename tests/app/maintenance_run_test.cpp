@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/run_outcome.h"
 #include "engine/installation_undo.h"
 #include "engine/product_removal.h"
 #include "pages/autopilot.h"
@@ -236,8 +237,17 @@ TEST(MaintenanceProgram, DemoInstalledAndRemovedSilentlyLeavesTheMachineAsItWas)
   // above the installation folder the user chose, the customer page's
   // records, the keys the script's keys were made under, the folder of the
   // uninstall folders and the list of installed products.
+  // The setup's run log stays too, for the person who reads it after.
   const std::string reg = "+ [HKEY_CURRENT_USER\\Software\\Brightwater\\Tallyo Notes";
-  EXPECT_EQ(testsupport::MachineDifferences(before, testsupport::SnapshotMachine(machine)),
+  std::vector<std::string> differences =
+      testsupport::MachineDifferences(before, testsupport::SnapshotMachine(machine));
+  ASSERT_FALSE(differences.empty());
+  EXPECT_EQ(differences[0].rfind("+ drives/c/Documents and Settings/Alice/Local "
+                                 "Settings/Temp/Setup Log Tallyo Notes 2",
+                                 0),
+            0u);
+  differences.erase(differences.begin());
+  EXPECT_EQ(differences,
             (std::vector<std::string>{
                 "+ drives/c/Tools",
                 "+ drives/c/WINDOWS/Installer",
@@ -338,7 +348,8 @@ TEST(MaintenanceProgram, NextSetupOffersToRollBackAKilledRun) {
   };
   const fs::path err = root.path() / "err.txt";
   EXPECT_EQ(
-      Shell(setup + " --autopilot " + Quote(withAnswer("No")) + " >/dev/null 2>" + Quote(err)), 0)
+      Shell(setup + " --autopilot " + Quote(withAnswer("No")) + " >/dev/null 2>" + Quote(err)),
+      app::kExitCancelled % 256)
       << testsupport::ReadFile(err);
   EXPECT_NE(testsupport::ReadFile(err).find("did not finish"), std::string::npos)
       << testsupport::ReadFile(err);

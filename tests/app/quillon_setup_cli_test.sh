@@ -25,9 +25,10 @@ expect 2 "missing media folder" "$bin" --machine "$work/m" --media "$work/nowher
 expect 2 "unknown profile" "$bin" --machine "$work/m0" --media "$work" --profile 95
 [ ! -e "$work/m0" ] || { echo "FAIL: a machine was left behind"; fails=$((fails + 1)); }
 
-# Media without its scripts: the missing-files message, and setup ends itself.
+# Media without its scripts: the missing-files message, and setup ends itself
+# with 1603, which the host reads modulo 256 as 67.
 mkdir -p "$work/empty"
-expect 1 "missing scripts end the run" "$bin" --machine "$work/m" --media "$work/empty" --monitor
+expect 67 "missing scripts end the run" "$bin" --machine "$work/m" --media "$work/empty" --monitor
 grep -q "Sorry, Quillon can't find data files." "$work/err" ||
   { echo "FAIL: missing-files message"; fails=$((fails + 1)); }
 
@@ -45,9 +46,16 @@ expect 3 "a page nobody clicks" "$bin" --machine "$work/m" --media "$work/good"
 printf 'wait complete.lcd\nclick IDC_FINISH\n' >"$work/finish.txt"
 expect 0 "good media" "$bin" --machine "$work/m" --media "$work/good" --monitor \
   --autopilot "$work/finish.txt" --dump-pages "$work/dumps"
-checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$work/m/events.log" | tr '\n' ' ')
+checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$work/m/events.log" |
+  grep -v '^Setup log: ' | tr '\n' ' ')
 [ "$checkpoints" = "1 2 3 4 5 6 a7 a8 a9 a10 a11 a12 13 14 HERE NO SHOW NEXT DIALOG D:\\theme\\ SAINDO 15 z1 z2 timer 4 SAI " ] ||
   { echo "FAIL: checkpoints: $checkpoints"; fails=$((fails + 1)); }
+# The run log is in the temporary folder, named in the event log, and ends
+# with the exit status.
+grep -q 'Setup log: C:\\Documents and Settings\\Alice\\Local Settings\\Temp\\Setup Log Demo ' "$work/m/events.log" ||
+  { echo "FAIL: the run log is not named in the event log"; fails=$((fails + 1)); }
+grep -q 'Exit status 0: installed' "$work/m/drives/c/Documents and Settings/Alice/Local Settings/Temp/Setup Log Demo "*.txt ||
+  { echo "FAIL: the run log's exit line"; fails=$((fails + 1)); }
 grep -q '^page complete.lcd "Done"' "$work/dumps/00-complete.txt" ||
   { echo "FAIL: page dump"; fails=$((fails + 1)); }
 # A requirement the machine does not meet (the xp profile has 512 MB): its
@@ -59,7 +67,7 @@ for i in 0 1 2 3 4 5 6 7; do printf 'os%d=Yes\r\n' "$i" >>"$work/refused.inf"; d
 printf '[DIALOGLIST]\r\nTOTAL1=1\r\nW0=complete.lcd\r\n' >>"$work/refused.inf"
 "$pack" encrypt "$work/refused.inf" "$work/refused/setup.nsx" >/dev/null
 "$pack" encrypt "$work/refused.inf" "$work/refused/data.nsx" >/dev/null
-expect 1 "a requirement not met" "$bin" --machine "$work/m" --media "$work/refused" \
+expect 67 "a requirement not met" "$bin" --machine "$work/m" --media "$work/refused" \
   --dump-pages "$work/refused-dumps"
 grep -q "The amount of RAM is not adequate for running Demo." "$work/err" ||
   { echo "FAIL: memory message"; fails=$((fails + 1)); }
@@ -79,7 +87,7 @@ check() {  # check DESCRIPTION COMMAND...: a test of the files left
 mkdir -p "$work/damaged"
 cp -r "$work/good/theme" "$work/good/setup.nsx" "$work/good/data.nsx" "$work/damaged/"
 printf 'MSCF but nothing more' >"$work/damaged/file1.cab"
-expect 1 "a damaged file1.cab" "$bin" --machine "$work/m" --media "$work/damaged" --monitor
+expect 67 "a damaged file1.cab" "$bin" --machine "$work/m" --media "$work/damaged" --monitor
 check "unpack failure on standard error" grep -q \
   'quillon-setup: setup files could not be unpacked from D:\\file1.cab: the file is not a cabinet' \
   "$work/err"
@@ -90,7 +98,7 @@ if command -v gcab >/dev/null; then
   printf 'x' >"$work/refusedname/aux.txt"
   (cd "$work/refusedname" && gcab -c file1.cab aux.txt) && rm "$work/refusedname/aux.txt"
   cp -r "$work/good/theme" "$work/good/setup.nsx" "$work/good/data.nsx" "$work/refusedname/"
-  expect 1 "a refused member name" "$bin" --machine "$work/m" --media "$work/refusedname"
+  expect 67 "a refused member name" "$bin" --machine "$work/m" --media "$work/refusedname"
   check "the refused name is said" grep -q "the name 'aux.txt' cannot be created on Windows" \
     "$work/err"
 fi
@@ -137,7 +145,7 @@ check "their folder kept" test -e "$work/n.creating/data.txt"
 check "the reason" grep -q 'not made by quillon-setup' "$work/err"
 rm -rf "$work/n.creating" && mkdir -p "$work/n.creating/drives" &&
   : >"$work/n.creating/quillon-machine-creating"
-expect 1 "our own leftover scratch folder" "$bin" --machine "$work/n" --media "$work/empty"
+expect 67 "our own leftover scratch folder" "$bin" --machine "$work/n" --media "$work/empty"
 check "machine made" test -f "$work/n/registry.reg"
 check "scratch gone" test ! -e "$work/n.creating"
 

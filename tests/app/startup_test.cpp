@@ -216,6 +216,14 @@ TEST_F(StartupTest, ASiblingIsAskedToCloseAndTheStartIsLogged) {
   std::istringstream lines(events);
   for (std::string line; std::getline(lines, line);)
     texts.push_back(line.substr(12, line.size() - 13));  // strip "(hh:mm:ss) -" and "*"
+  // The run log's file comes first, named with its folder.
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0].rfind("Setup log: C:\\Documents and Settings\\Alice\\Local "
+                           "Settings\\Temp\\Setup Log Tallyo Notes 2",
+                           0),
+            0u)
+      << texts[0];
+  texts.erase(texts.begin());
   std::vector<std::string> expected = {
       "1",           "2",      "3",  "4",  "5",
       "6",           "a7",     "a8", "a9", "a10",

@@ -171,7 +171,7 @@ TEST_P(SystemRequirementsTest, DecideWhetherTheWizardStarts) {
   EXPECT_EQ(dialogs, std::vector<std::string>{c.refusal});
   // No page came and none will; the run ends as one that ended itself.
   ASSERT_EQ(frame().currentPage(), nullptr);
-  EXPECT_EQ(machine->ui().RunMessageLoop(), CMainFrame::kExitEndedItself);
+  EXPECT_EQ(machine->ui().RunMessageLoop(), kExitFailed);
   EXPECT_EQ(frame().currentPage(), nullptr);
   EXPECT_EQ(events.find("-6*"), std::string::npos);
   EXPECT_EQ(LaunchLog(), "");

@@ -97,7 +97,7 @@ TEST_F(WizardFrameTest, ACancellingConditionTakesTheRunToTheCompletionPage) {
   for (platform::WindowHandle page : machine->widgets().Pages())
     EXPECT_NE(machine->widgets().Find(page)->text, "license.lcd");
   Click("IDC_FINISH");
-  EXPECT_EQ(application->Run(), 0);
+  EXPECT_EQ(application->Run(), kExitCancelled);
 }
 
 TEST_F(WizardFrameTest, AConditionThatHeldDoesNotRunAgainOnReentry) {

@@ -34,7 +34,7 @@ class TestProcess : public platform::Process {
   }
   uint32_t WaitPumping(platform::ProcessHandle&) override { return 0; }
   bool RestartSystem() override { return false; }
-  [[noreturn]] void TerminateSelf() override {
+  [[noreturn]] void EndProcess(uint32_t) override {
     ++terminations;
     throw TerminatedSelf{};
   }

@@ -212,7 +212,7 @@ check folder_browser folder_browser
 # order, unpacks the support files on the start page (which the splash, not
 # the unpacking, closes) and ends ("15") without a page; the first wizard
 # page comes when the splash has gone. The autopilot then presses Escape
-# there and confirms cancelling, so setup ends by itself.
+# there and confirms cancelling, so setup ends by itself with 1602.
 demo_media() {
   if [ ! -f "$work/demo/setup.nsx" ]; then
     "$host/tools/pack/quillon-pack" build "$src/examples/demo" "$work/demo" >/dev/null || return 1
@@ -232,7 +232,11 @@ setup_start_checkpoints() {
   stop_monitor
   echo "exit status $status"
   [ "$status" -ne 124 ] || { echo "setup did not end by itself"; return 1; }
-  [ ! -s "$prompts" ] || { echo "unexpected prompts:"; cat "$prompts"; return 1; }
+  # Cancelled by the user: 1602, which the host reads as 66.
+  [ "$status" -eq 66 ] || return 1
+  # The only question is the cancel confirmation, which the script answers.
+  [ "$(tr -d '\r' <"$prompts")" = "[Brasswick Quillon] Are you sure you want to cancel the installation of Tallyo Notes? [&Yes,&No]" ] ||
+    { echo "unexpected prompts:"; cat "$prompts"; return 1; }
   local checkpoints
   checkpoints=$(sed -E 's/^\([0-9]{2}:[0-9]{2}:[0-9]{2}\) -(.*)\*$/\1/' "$log" |
     grep -E '^([0-9]+|a[0-9]+|START INSTALL NOW|DESCOMPACTOU|TerminarJanela|SAINDO)$' | tr '\n' ' ')
@@ -263,7 +267,8 @@ setup_told_a_named_system() {
   echo "exit status $status"
   grep 'SYSTEM' "$log"
   cat "$prompts"
-  [ "$status" -eq 1 ] && grep -q 'SYSTEM os mask 127 not met' "$log" &&
+  # 1603, which the host reads as 67.
+  [ "$status" -eq 67 ] && grep -q 'SYSTEM os mask 127 not met' "$log" &&
     grep -q 'Tallyo Notes needs Windows 98 or later' "$prompts"
 }
 check setup_told_a_named_system setup_told_a_named_system
@@ -279,7 +284,7 @@ setup_missing_data() {
   local status=$?
   echo "exit status $status"
   cat "$prompts"
-  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || return 1
+  [ "$status" -eq 67 ] || return 1
   grep -q "Sorry, Quillon can't find data files." "$prompts" || return 1
   grep -q "These files must be in the same directory of setup.exe" "$prompts"
 }
@@ -289,7 +294,7 @@ check setup_missing_data setup_missing_data
 # it, the memory /proc/meminfo counts and the display's size and colours.
 # On a second, smaller display (a fresh wineserver: a running one keeps the
 # first screen's size) a requirement above it refuses, and the demo, which
-# asks for 1024x768, ends with its screen message and status 1.
+# asks for 1024x768, ends with its screen message and status 1603.
 sysinfo_probes() {
   local probe="$win/tests/wine/sysinfo_probe.exe" out vendor brand native memory got
   field() { echo "$out" | sed -n "s/^$1=//p"; }
@@ -332,13 +337,16 @@ sysinfo_probes() {
   cat "$prompts"
   [ "$(field screen)" = 800x600 ] && [ "$(field colors)" = 16 ] || return 1
   [ "$(field screen_met)" = 0 ] && [ "$(field colors_met)" = 0 ] || return 1
-  [ "$status" -eq 1 ] || return 1
+  [ "$status" -eq 67 ] || return 1
   [ "$(tr -d '\r' <"$prompts")" = "[Brasswick Quillon] Tallyo Notes needs a screen of at least 1024 by 768 pixels. [OK]" ]
 }
 check sysinfo_probes sysinfo_probes
 
 # Page windows, the autopilot, screenshots and the comparison with the sim.
 . "$src/tests/wine/page-checks.sh"
+
+# Exit statuses, the failure completion page and the run log.
+. "$src/tests/wine/outcome-checks.sh"
 
 # The install engine without page windows, against the sim (engine-checks.sh).
 . "$src/tests/wine/engine-checks.sh"

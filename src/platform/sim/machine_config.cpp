@@ -194,6 +194,12 @@ bool ParseMachineConfig(const std::string& text, MachineConfig* config, std::str
         config->trustedRoots = value;
       else
         return fail("unknown key '" + key + "' in [network]");
+    } else if (section == "drives") {
+      if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0])))
+        return fail("drive keys are a drive letter, not '" + key + "'");
+      if (!ParseUnsigned(value, uint64_t(1) << 40, &n))
+        return fail("bad number '" + value + "' of free kilobytes for drive " + key);
+      config->driveFreeKb[static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))] = n;
     } else if (section.empty()) {
       return fail("key outside any section");
     } else {
@@ -251,6 +257,10 @@ std::string FormatMachineConfig(const MachineConfig& c) {
       out << name << "=" << to.address << ":" << to.port << "\n";
   }
   if (!c.trustedRoots.empty()) out << "\n[network]\ntrusted_roots=" << c.trustedRoots << "\n";
+  if (!c.driveFreeKb.empty()) {
+    out << "\n[drives]\n";
+    for (const auto& [drive, kb] : c.driveFreeKb) out << drive << "=" << kb << "\n";
+  }
   out << "\n[libraries]\n";
   for (const auto& [name, loads] : c.libraries)
     out << name << "=" << (loads ? "yes" : "no") << "\n";

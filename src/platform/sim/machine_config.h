@@ -61,6 +61,9 @@ struct MachineConfig {
   // A PEM file of the root certificates the machine trusts (a path on the
   // host); empty trusts the host's own.
   std::string trustedRoots;
+  // Drives that are nearly full: the letter (upper case) and the kilobytes
+  // still free on it; a copy that does not fit fails as on a full disk.
+  std::map<char, uint64_t> driveFreeKb;
 };
 
 // Parses machine.ini text. On failure returns false and sets `error` to

@@ -236,13 +236,36 @@ bool SimFiles::RemoveEmptyDirectory(const std::string& path) {
   return true;
 }
 
+void SimFiles::SetFreeSpace(char drive, uint64_t bytes) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  freeSpace_[UpperNameChar(drive)] = bytes;
+}
+
+bool SimFiles::TakeSpace(const std::string& normalized, uint64_t bytes) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  auto drive = freeSpace_.find(UpperNameChar(normalized[0]));
+  if (drive == freeSpace_.end()) return true;
+  if (bytes > drive->second) return false;
+  drive->second -= bytes;
+  return true;
+}
+
+void SimFiles::GiveSpace(const std::string& normalized, uint64_t bytes) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  auto drive = freeSpace_.find(UpperNameChar(normalized[0]));
+  if (drive != freeSpace_.end()) drive->second += bytes;
+}
+
 bool SimFiles::RemoveFile(const std::string& path) {
   std::string normalized = Normalize(path);
   uint32_t attributes = GetAttributes(normalized);
   if (attributes == kInvalidAttributes || (attributes & (kAttrDirectory | kAttrReadOnly)) ||
       !Writable(normalized))
     return false;
+  struct stat removed;
+  const bool sized = HostStat(*map_.ToHost(normalized), &removed);
   if (unlink(map_.ToHost(normalized)->c_str()) != 0) return false;
+  if (sized) GiveSpace(normalized, static_cast<uint64_t>(removed.st_size));
   ForgetAttributes(normalized, false);
   return true;
 }
@@ -312,7 +335,15 @@ bool SimFiles::Copy(const std::string& from, const std::string& to, bool failIfE
   // The folder must exist, as CopyFile requires.
   const std::string hostParent = hostTo.substr(0, hostTo.find_last_of('/'));
   if (!HostStat(hostParent, &parentStat) || !S_ISDIR(parentStat.st_mode)) return false;
-  if (!CopyThroughTemp(hostFrom, hostTo, sourceStat)) return false;
+  // The new file needs its size, less what the one it replaces frees.
+  const uint64_t needed = static_cast<uint64_t>(sourceStat.st_size);
+  const uint64_t freed = existed ? static_cast<uint64_t>(targetStat.st_size) : 0;
+  if (needed > freed && !TakeSpace(target, needed - freed)) return false;
+  if (!CopyThroughTemp(hostFrom, hostTo, sourceStat)) {
+    if (needed > freed) GiveSpace(target, needed - freed);
+    return false;
+  }
+  if (freed > needed) GiveSpace(target, freed - needed);
   if (!existed) map_.NoteCreated(hostTo);
   StoreAttributes(target, (sourceAttributes & kStoredBits) | kAttrArchive, false);
   return true;

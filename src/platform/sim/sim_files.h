@@ -26,6 +26,9 @@ class SimFiles : public Files {
   void SetReadOnlyDrive(char drive) { readOnlyDrive_ = UpperNameChar(drive); }
   // Whether a (normalized or not) path may be written.
   bool Writable(const std::string& path) const;
+  // A drive with only this much space left: a copy that does not fit fails
+  // (the disk is full); a removed file gives its space back.
+  void SetFreeSpace(char drive, uint64_t bytes);
   // Where copies note their temporary files; without one they are not noted.
   void SetTempJournal(TempJournal* journal) { journal_ = journal; }
 
@@ -63,6 +66,11 @@ class SimFiles : public Files {
   PathMap map_;
   TempJournal* journal_ = nullptr;
   char readOnlyDrive_ = 0;
+  // Free bytes of the drives that have a limit, by upper-case letter.
+  std::map<char, uint64_t> freeSpace_;
+  // Takes `bytes` of the path's drive; false when they do not fit.
+  bool TakeSpace(const std::string& normalized, uint64_t bytes);
+  void GiveSpace(const std::string& normalized, uint64_t bytes);
   std::string tablePath_;
   std::string current_;
   mutable std::mutex mutex_;

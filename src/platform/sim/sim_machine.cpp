@@ -211,6 +211,8 @@ SimMachine::SimMachine(std::string folder, MachineLock lock, MachineConfig confi
       platform_{*files_, *profile_, *registry_, *system_,  *process_,  *events_,
                 *ui_,    *shell_,   *services_, *widgets_, *backdrop_, *http_} {
   files_->SetTempJournal(journal_.get());
+  for (const auto& [drive, kb] : system_->config().driveFreeKb)
+    files_->SetFreeSpace(drive, kb * 1024);
   if (mediaReadOnly) {
     files_->SetReadOnlyDrive(system_->config().mediaDrive);
     profile_->SetWriteGuard([this](const std::string& file) { return files_->Writable(file); });

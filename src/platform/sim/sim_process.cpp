@@ -76,10 +76,11 @@ void SimProcess::SayWhyEnding(const std::string& reason) {
   std::fflush(stderr);
 }
 
-void SimProcess::TerminateSelf() {
+void SimProcess::EndProcess(uint32_t exitStatus) {
   if (terminateHook_) terminateHook_();
   std::fflush(nullptr);
-  std::_Exit(kExitTerminatedSelf);
+  // The host keeps the low byte: 1603 reads 67, as Linux does with any status.
+  std::_Exit(static_cast<int>(exitStatus));
 }
 
 void SimProcess::RecordShellExecute(const std::string& verb, const std::string& file,

@@ -10,9 +10,6 @@
 
 namespace platform::sim {
 
-// Exit status of the sim program when the run ends itself at once.
-constexpr int kExitTerminatedSelf = 1;
-
 // Programs are not run: each start and wait is recorded in launched.log so
 // tests can check what would have run, and waits return 0.
 class SimProcess : public Process {
@@ -25,7 +22,7 @@ class SimProcess : public Process {
   uint32_t WaitPumping(ProcessHandle& handle) override;
   // Recorded as "restart" in launched.log; the machine does not go down.
   bool RestartSystem() override;
-  [[noreturn]] void TerminateSelf() override;
+  [[noreturn]] void EndProcess(uint32_t exitStatus) override;
   // On standard error, as the sim's own messages are.
   void SayWhyEnding(const std::string& reason) override;
   bool CanLoadLibrary(const std::string& name) override;

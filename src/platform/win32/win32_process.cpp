@@ -69,14 +69,11 @@ bool Win32Process::RestartSystem() {
   return ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0) != 0;
 }
 
-void Win32Process::TerminateSelf() {
-  // The exit code read while running is STILL_ACTIVE; that is what the
-  // process ends with.
-  HANDLE self = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
-  DWORD code = 0;
-  GetExitCodeProcess(self, &code);
-  TerminateProcess(self, code);
-  ExitProcess(code);  // not reached
+void Win32Process::EndProcess(uint32_t exitStatus) {
+  // Never the exit code read while running (STILL_ACTIVE, 259): every
+  // caller would take the ended process for one still running.
+  TerminateProcess(GetCurrentProcess(), exitStatus);
+  ExitProcess(exitStatus);  // not reached
 }
 
 bool Win32Process::CanLoadLibrary(const std::string& name) {

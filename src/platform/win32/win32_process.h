@@ -10,7 +10,7 @@ class Win32Process : public Process {
                                        ShowMode show) override;
   uint32_t WaitPumping(ProcessHandle& handle) override;
   bool RestartSystem() override;
-  [[noreturn]] void TerminateSelf() override;
+  [[noreturn]] void EndProcess(uint32_t exitStatus) override;
   bool CanLoadLibrary(const std::string& name) override;
   std::optional<int> CallLibrary(const std::string& library, const std::string& function,
                                  std::string& buffer) override;
