@@ -27,6 +27,20 @@ std::function<bool()> KilledRunQuestion(const RunContext& run) {
 
 }  // namespace
 
+std::function<void(const std::string&)> NobodyToInsertDisks(RunContext& run) {
+  if (!run.options.silent) return {};
+  return [&run](const std::string& prompt) {
+    std::string text = prompt;
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
+    const std::string why = "A disk was asked for and a silent run cannot wait for one: " + text;
+    run.log.Line(why);
+    // From the extraction's worker, while the user-interface thread only
+    // pumps its wait: nothing else notes an outcome meanwhile.
+    run.outcome.Fail(why);
+  };
+}
+
 engine::EngineRunState MakeEngineRunState(const RunContext& run) {
   const SetupState& s = run.state;
   engine::EngineRunState engineState;
@@ -62,7 +76,9 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
 
   int32_t skipToEnd;
   {
-    engine::CQNEngine engine(run.platform, MakeEngineRunState(run), page,
+    engine::EngineRunState engineState = MakeEngineRunState(run);
+    engineState.nobodyToAsk = NobodyToInsertDisks(run);
+    engine::CQNEngine engine(run.platform, std::move(engineState), page,
                              [&run](const std::string& text) { run.LogEvent(text); });
     engine.SetErrorQuestion(MakeErrorQuestion(run));
     // The engine's own actions stay unless the caller replaces them.

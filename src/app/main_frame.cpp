@@ -92,6 +92,7 @@ int CMainFrame::OnCreate() {
   // wizard.
   ReadProductSettings(run_);
   ReadOperatingSystemName(run_);
+  if (!unattended_.Prepare()) return EndUnattendedRun();
   if (AskPassword()) return 0;  // the password page resumes the start
   if (SelectLanguage()) return 0;
   StartSetup();
@@ -100,8 +101,29 @@ int CMainFrame::OnCreate() {
 
 int CMainFrame::AskPassword() {
   if (!password_.Lock()) return 0;
+  if (AnswerPassword()) return 1;
   LogEvent("Password page");
   OpenPage("password.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+  return 1;
+}
+
+int CMainFrame::AnswerPassword() {
+  const std::optional<SetupAnswers>& answers = unattended_.answers();
+  if (answers && answers->password) {
+    if (password_.Accepts(*answers->password, nullptr)) {
+      LogEvent("Password: accepted");
+      run_.log.Line("Password: accepted, given by the answer file");
+      ResumeAfterPassword();
+      return 1;
+    }
+    unattended_.Fail("The setup is locked and the answer file's password was not accepted");
+    EndUnattendedRun();
+    return 1;
+  }
+  if (!unattended_.silent()) return 0;
+  unattended_.Fail(
+      "The setup is locked by a password and no answer file gives it: a silent run cannot ask");
+  EndUnattendedRun();
   return 1;
 }
 
@@ -111,7 +133,7 @@ pages::PasswordVerdict CMainFrame::VerifyPassword(pages::CImageWindow& page) {
   const std::string typed =
       field == platform::kNoWindow ? std::string() : platform_.widgets.Text(field);
   if (typed.empty() || password_.checking()) return pages::PasswordVerdict::kEmpty;
-  if (!password_.Accepts(typed, page)) {
+  if (!password_.Accepts(typed, &page)) {
     LogEvent("Password: wrong entry");
     return pages::PasswordVerdict::kWrong;
   }
@@ -136,6 +158,17 @@ int CMainFrame::ResumeAfterPassword() {
 
 int CMainFrame::SelectLanguage() {
   const std::string method = run_.ReadScript("APPINFO", "METHOD");
+  if (!unattended_.answeredLanguageFile().empty()) {
+    run_.state.languageFile = unattended_.answeredLanguageFile();
+    run_.log.Line("Language: " + run_.state.languageFile + ", given by the answer file");
+    ApplyLanguage();
+    return 1;
+  }
+  if (method == "Ask User" && unattended_.silent()) {
+    run_.log.Line("Language: a silent run keeps the default language file " +
+                  run_.state.languageFile);
+    return 0;
+  }
   if (method == "Ask User") {
     LogEvent("Language page");
     OpenPage("askuser.lcd", kOutsidePageIndex, kOutsidePageCount, true);
@@ -190,12 +223,13 @@ int CMainFrame::StartSetup() {
   LogEvent("a8");
   run_.features.LoadFeatures(platform_.profile, script, run_.Logger());
   run_.features.LoadMinimalFeatures(platform_.profile, script, run_.Logger());
+  unattended_.ApplyAnswers(sequence_);
   LogEvent("a9");
   RunStartPage();
   LogEvent("a10");
   background_.PrepareBackground(state, [this](const std::string& t) { return ExpandMacros(t); });
   LogEvent("a11");
-  if (engine::ScriptInt(run_.ReadScript("BILLBOARDSQN", "TOTAL")) > 0) {
+  if (engine::ScriptInt(run_.ReadScript("BILLBOARDSQN", "TOTAL")) > 0 && !unattended_.silent()) {
     pages::BillboardSettings settings{state.scriptFile, state.runFolder,
                                       run_.folders.currentDirectory};
     billboard_ = std::make_unique<pages::CBillboard>(
@@ -221,6 +255,11 @@ int CMainFrame::StartSetup() {
   return 0;
 }
 
+int CMainFrame::EndUnattendedRun() {
+  platform_.ui.PostQuit(run_.outcome.status());
+  return 0;
+}
+
 int CMainFrame::EndRunAtStart() {
   // The check has shown its message; no page comes and nothing is
   // installed.
@@ -230,6 +269,7 @@ int CMainFrame::EndRunAtStart() {
 
 void CMainFrame::OpenSplash() {
   SetupState& state = run_.state;
+  if (unattended_.silent()) return;  // no window of the setup's own appears
   if (run_.ReadScript("SPLASH", "a1") != "Yes" && run_.ReadScript("SPLASH", "a5") != "Yes") return;
   pages::SplashSettings settings{run_.folders.currentDirectory, state.scriptFile,
                                  state.diskImageMedia == kSet};
@@ -262,8 +302,9 @@ void CMainFrame::RunStartPage() {
   if (state.diskImageMedia == kSet) return;  // support files are read from the media
   LogEvent("START INSTALL NOW");
   OpenPage("start.lcd", -1, 50, state.hiddenRun != kSet);
-  archive::CCompress compress(archive::CompressServices::From(platform_, run_.Logger()),
-                              run_.PayloadMedia());
+  archive::CompressServices services = archive::CompressServices::From(platform_, run_.Logger());
+  services.nobodyToAsk = NobodyToInsertDisks(run_);
+  archive::CCompress compress(std::move(services), run_.PayloadMedia());
   ProgressReporter progress(platform_.widgets, currentPage_);
   compress.SetProgressWindow(&progress);
   if (!compress.UnCompress()) {
@@ -350,6 +391,7 @@ void CMainFrame::RunPageConditions(const std::string& layoutName) {
 }
 
 void CMainFrame::RunFinishing() {
+  unattended_.SaveAnswers(sequence_);
   if (finishing_) {
     finishing_();
     return;
@@ -358,7 +400,7 @@ void CMainFrame::RunFinishing() {
 }
 
 void CMainFrame::ShowMergeModulesPage() {
-  OpenPage("3rdparty.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+  OpenPage("3rdparty.lcd", kOutsidePageIndex, kOutsidePageCount, !unattended_.silent());
   platform_.ui.SetTimer(this, kTimerMergeModules, 1000);
 }
 

@@ -12,6 +12,7 @@ bool CQuillonSetupApp::InitInstance() {
                                 platform::kMbOk | platform::kMbIconExclamation);
   platform_.ui.AskWindowToClose("ParleyClass");
   frame_ = std::make_unique<CMainFrame>(platform_);
+  frame_->context().options = options_;
   SetupState& s = frame_->context().state;
   s.previewMode = kClear;
   s.skipToEnd = -1;

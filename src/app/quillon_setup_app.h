@@ -2,15 +2,19 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "app/main_frame.h"
+#include "app/setup_options.h"
 #include "platform/platform.h"
 
 namespace app {
 
 class CQuillonSetupApp {
  public:
-  explicit CQuillonSetupApp(platform::Platform& platform) : platform_(platform) {}
+  // `options`: what the command line asked for; none for the plain run.
+  explicit CQuillonSetupApp(platform::Platform& platform, SetupOptions options = {})
+      : platform_(platform), options_(std::move(options)) {}
 
   // Sockets, the rich-edit library, the sibling asked to close, then the
   // frame. False ends the process.
@@ -22,6 +26,7 @@ class CQuillonSetupApp {
 
  private:
   platform::Platform& platform_;
+  SetupOptions options_;
   std::unique_ptr<CMainFrame> frame_;
 };
 

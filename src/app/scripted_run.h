@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/setup_options.h"
 #include "pages/autopilot.h"
 #include "platform/platform.h"
 #include "platform/scripted_answers.h"
@@ -15,6 +16,8 @@
 namespace app {
 
 struct ScriptedRun {
+  // What the command line asked for.
+  SetupOptions options;
   // The script; nothing when the run is not driven.
   std::optional<std::vector<pages::AutopilotStep>> steps;
   // A folder for NN-LAYOUT.txt per page shown; empty for none.

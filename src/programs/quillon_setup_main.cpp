@@ -1,5 +1,8 @@
 // quillon-setup: runs a package's setup against a simulated Windows machine.
 //
+// After "--" come setup.exe's own switches (/S, /D=, /LOG=, /ANSWERS=,
+// /SAVEANSWERS=, /NORESTART, /?), read as setup.exe reads its command line.
+//
 // Exit status: 0 the run ended normally; 1 setup ended itself at once
 // (cancel, a fatal error such as damaged scripts); 2 bad command line, an
 // unreadable autopilot script or a damaged machine folder; 3 the sim
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/maintenance_run.h"
 #include "app/scripted_run.h"
 #include "platform/sim/machine_profiles.h"
@@ -32,7 +36,7 @@ int Usage(std::FILE* out = stderr) {
   std::fprintf(out,
                "usage: quillon-setup --machine DIR --media DIR [--writable-media] [--profile NAME] "
                "[--monitor]\n"
-               "                     [--autopilot FILE] [--dump-pages DIR]\n"
+               "                     [--autopilot FILE] [--dump-pages DIR] [-- SETUP SWITCHES]\n"
                "       quillon-setup --machine DIR [--profile NAME] --exec \"COMMAND LINE\"\n"
                "  --machine DIR     the simulated machine; created from the profile when new\n"
                "  --media DIR       the package media (setup.nsx, data.nsx, ...), mounted as a\n"
@@ -51,7 +55,9 @@ int Usage(std::FILE* out = stderr) {
                "                    the pages in the order they appeared from 00\n"
                "  --exec LINE       run the command line on the machine as its shell would\n"
                "                    (\"qnexec.exe /S {CODE}\" removes a product) and exit with\n"
-               "                    the program's status; --autopilot drives its pages\n");
+               "                    the program's status; --autopilot drives its pages\n"
+               "  -- SWITCHES       setup.exe's command line: /S /LOG=FILE /ANSWERS=FILE\n"
+               "                    /SAVEANSWERS=FILE /NORESTART /? /D=PATH (last)\n");
   return out == stderr ? 2 : 0;
 }
 
@@ -67,10 +73,14 @@ int main(int argc, char** argv) {
   platform::sim::MachineOptions options;
   std::string autopilotFile, dumpDir;
   std::optional<std::string> commandLine;
+  std::vector<std::string> setupSwitches;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--help" || arg == "-h")
+    if (arg == "--") {
+      setupSwitches.assign(argv + i + 1, argv + argc);
+      break;
+    } else if (arg == "--help" || arg == "-h")
       return Usage(stdout);
     else if (arg == "--machine" && hasValue)
       options.machineDir = argv[++i];
@@ -94,7 +104,9 @@ int main(int argc, char** argv) {
     }
   }
   if (commandLine) {
-    if (options.machineDir.empty() || !options.mediaDir.empty() || !dumpDir.empty()) return Usage();
+    if (options.machineDir.empty() || !options.mediaDir.empty() || !dumpDir.empty() ||
+        !setupSwitches.empty())
+      return Usage();
     std::vector<pages::AutopilotStep> steps;
     std::string error;
     if (!autopilotFile.empty() && !app::ReadAutopilotScript(autopilotFile, &steps, &error)) {
@@ -128,6 +140,7 @@ int main(int argc, char** argv) {
   if (options.machineDir.empty() || options.mediaDir.empty()) return Usage();
 
   app::ScriptedRun run;
+  run.options = app::ParseCommandLine(app::JoinArguments(setupSwitches));
   if (!autopilotFile.empty()) {
     std::vector<pages::AutopilotStep> steps;
     std::string why;
