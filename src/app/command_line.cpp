@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "pages/cancel_setup.h"
 #include "platform/windows_text.h"
 
 namespace app {
@@ -38,15 +39,14 @@ bool TakePath(SetupOptions& options, const std::string& written, const std::stri
   return true;
 }
 
-// The rest of the line after "/D=": blanks at its end go, and quotes round
-// the whole of it.
+// The rest of the line after "/D=": blanks at its end go, and the quotes
+// round it (whether they open before "/D=" or after it; a folder name
+// holds no quote).
 std::string RestOfLine(const std::string& rest) {
   std::string value = rest;
   while (!value.empty() && IsBlank(value.back())) value.pop_back();
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
-  else if (!value.empty() && value.front() == '"')
-    value.erase(0, 1);
+  if (!value.empty() && value.back() == '"') value.pop_back();
+  if (!value.empty() && value.front() == '"') value.erase(0, 1);
   return value;
 }
 
@@ -159,7 +159,7 @@ std::string SwitchesHelpText() {
 
 int ShowSwitchesHelp(platform::Platform& platform, const SetupOptions& options) {
   if (!options.silent)
-    platform.ui.ShowMessageBox(SwitchesHelpText(), "Setup",
+    platform.ui.ShowMessageBox(SwitchesHelpText(), pages::kSetupCaption,
                                platform::kMbOk | platform::kMbIconInformation);
   return 0;
 }

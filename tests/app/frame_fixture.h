@@ -127,7 +127,7 @@ class FrameTest : public ::testing::Test {
       return path;
     });
     if (beforeStart) beforeStart();
-    application = std::make_unique<CQuillonSetupApp>(machine->platform());
+    application = std::make_unique<CQuillonSetupApp>(machine->platform(), options);
     if (!application->InitInstance()) throw std::runtime_error("no start");
     return *application->frame();
   }
@@ -159,6 +159,8 @@ class FrameTest : public ::testing::Test {
   std::string LaunchLog() { return testsupport::LaunchLog(*machine); }
   fs::path DriveC() { return root / "machine" / "drives" / "c"; }
 
+  // What the command line asks for.
+  SetupOptions options;
   // APPINFO's product name and install folder.
   std::string appInfo = "[APPINFO]\r\na1=Tallyo Notes\r\na3={PRODUCT}\r\na4=C:\\Tallyo\r\n";
   fs::path root;
