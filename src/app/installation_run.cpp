@@ -35,6 +35,7 @@ std::function<void(const std::string&)> NobodyToInsertDisks(RunContext& run) {
       if (c == '\r' || c == '\n') c = ' ';
     const std::string why = "A disk was asked for and a silent run cannot wait for one: " + text;
     run.log.Line(why);
+    run.LogEvent(why);
     // From the extraction's worker, while the user-interface thread only
     // pumps its wait: nothing else notes an outcome meanwhile.
     run.outcome.Fail(why);

@@ -428,7 +428,8 @@ void CMainFrame::OnTimer(uint32_t id) {
     case kTimerEnd:
       platform_.ui.KillTimer(this, id);
       LogEvent("timer 4");
-      platform_.ui.PostQuit(0);
+      // A run that finished after a failure must not exit as installed.
+      platform_.ui.PostQuit(run_.outcome.status());
       LogEvent("SAI");
       break;
   }
