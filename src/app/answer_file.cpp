@@ -232,7 +232,7 @@ bool ReadAnswerFile(const platform::Files& files, const std::string& path, Setup
 }
 
 bool FormatAnswerFile(const SetupAnswers& answers, std::string* text, std::string* error) {
-  std::string out = "[" + std::string(kSetupSection) + "]\r\n";
+  std::string out = std::string("[") + kSetupSection + "]\r\n";
   auto text_ = [&](const char* key, const std::optional<std::string>& value, size_t limit,
                    bool mayBeEmpty) {
     if (!value) return true;
@@ -270,7 +270,7 @@ bool FormatAnswerFile(const SetupAnswers& answers, std::string* text, std::strin
       *error = "more than " + std::to_string(kMaxAnswerFeatures) + " features";
       return false;
     }
-    out += "[" + std::string(kFeaturesSection) + "]\r\n";
+    out += std::string("[") + kFeaturesSection + "]\r\n";
     std::set<std::string> seen;
     for (const auto& [name, install] : answers.features) {
       const bool readsAsKey = !name.empty() && name.find('=') == std::string::npos &&

@@ -69,6 +69,21 @@ std::string NextToken(const std::string& line, size_t* at, std::string* written)
   return token;
 }
 
+// Where the folder of /D= ends: at the end of the line, or where a blank
+// is followed by another switch. A folder name never holds "/", so a
+// folder with blanks is read whole and a switch after it still counts.
+size_t EndOfFolder(const std::string& line, size_t from) {
+  for (size_t at = from; at < line.size(); ++at) {
+    if (!IsBlank(line[at])) continue;
+    size_t next = at;
+    while (next < line.size() && IsBlank(line[next])) ++next;
+    if (next < line.size() && (line[next] == '/' || (line[next] == '"' && next + 1 < line.size() &&
+                                                     line[next + 1] == '/')))
+      return at;
+  }
+  return line.size();
+}
+
 bool StartsWithInstallFolder(const std::string& line, size_t at) {
   if (at < line.size() && line[at] == '"') ++at;
   return line.size() - at >= 3 && line[at] == '/' && (line[at + 1] == 'D' || line[at + 1] == 'd') &&
@@ -90,11 +105,12 @@ SetupOptions ParseCommandLine(const std::string& whole) {
     while (at < line.size() && IsBlank(line[at])) ++at;
     if (at >= line.size()) break;
     if (StartsWithInstallFolder(line, at)) {
-      const std::string written = line.substr(at);
       const size_t value = line.find('=', at) + 1;
-      TakePath(options, RestOfLine(written), RestOfLine(line.substr(value)),
-               &options.installFolder);
-      break;
+      const size_t end = EndOfFolder(line, value);
+      TakePath(options, RestOfLine(line.substr(at, end - at)),
+               RestOfLine(line.substr(value, end - value)), &options.installFolder);
+      at = end;
+      continue;
     }
     std::string written;
     const std::string token = NextToken(line, &at, &written);
@@ -146,7 +162,7 @@ std::string SwitchesHelpText() {
          "[/?] [/D=PATH]\r\n"
          "\r\n"
          "/S\tsilent: no page is shown and nothing waits for a person\r\n"
-         "/D=PATH\tthe installation folder (last, the rest of the line)\r\n"
+         "/D=PATH\tthe installation folder, blanks and all\r\n"
          "/LOG=FILE\twhere the log of the run goes\r\n"
          "/ANSWERS=FILE\tthe answers to the pages, from an answer file\r\n"
          "/SAVEANSWERS=FILE\twrite this run's answers to an answer file\r\n"

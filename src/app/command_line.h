@@ -19,8 +19,10 @@ constexpr size_t kMaxSwitchPath = 259;
 // Reads the switches of a command line without the program's name (what
 // WinMain receives). Switch names are read without regard to case; a value
 // may be quoted ("/LOG=C:\My Logs\setup.log" or /LOG="C:\My Logs\..."). /D=
-// takes the whole rest of the line, spaces included, so it comes last. A
-// switch not understood (unknown, an empty or too long value) is kept in
+// takes the rest of the line, blanks included, up to a blank followed by
+// another switch: a folder name holds no "/", so nothing of a folder is
+// lost, and the switches after it (best left out) still count. A switch
+// not understood (unknown, an empty or too long value) is kept in
 // `unknownSwitch`, the first one only.
 SetupOptions ParseCommandLine(const std::string& line);
 

@@ -21,11 +21,13 @@ TEST(CommandLineTest, ReadsEverySwitchWithoutCaseAndGivesDTheRestOfTheLine) {
   EXPECT_EQ(o.logFile, "C:\\My Logs\\setup.log");
   EXPECT_EQ(o.answersFile, "C:\\a b.ini");
   EXPECT_EQ(o.saveAnswersFile, "C:\\out.ini");
-  // Blanks inside the folder stay, the ones after it go; whatever looks
-  // like a switch after /D= is part of the folder.
+  // Blanks inside the folder stay, the ones after it go. A folder holds
+  // no "/": a switch after it still counts.
   EXPECT_EQ(o.installFolder, "C:\\Program Files\\Tallyo  Notes");
-  EXPECT_EQ(ParseCommandLine("/D=C:\\x /S").installFolder, "C:\\x /S");
-  EXPECT_FALSE(ParseCommandLine("/D=C:\\x /S").silent);
+  SetupOptions after = ParseCommandLine("/S /D=C:\\Else where /LOG=C:\\setup.log /X");
+  EXPECT_EQ(after.installFolder, "C:\\Else where");
+  EXPECT_EQ(after.logFile, "C:\\setup.log");
+  EXPECT_EQ(after.unknownSwitch, "/X");
   EXPECT_EQ(ParseCommandLine("\"/D=C:\\Program Files\\T\"").installFolder, "C:\\Program Files\\T");
   EXPECT_TRUE(ParseCommandLine("/?").help);
   EXPECT_TRUE(ParseCommandLine("").unknownSwitch.empty());
