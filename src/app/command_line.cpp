@@ -158,18 +158,18 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 }
 
 std::string SwitchesHelpText() {
-  return "Usage: setup.exe [/S] [/LOG=FILE] [/ANSWERS=FILE] [/SAVEANSWERS=FILE] [/NORESTART] "
-         "[/?] [/D=PATH]\r\n"
+  return "setup.exe [/S] [/LOG=FILE] [/ANSWERS=FILE] [/SAVEANSWERS=FILE] [/NORESTART] [/?] "
+         "[/D=PATH]\r\n"
          "\r\n"
-         "/S\tsilent: no page is shown and nothing waits for a person\r\n"
-         "/D=PATH\tthe installation folder, blanks and all\r\n"
-         "/LOG=FILE\twhere the log of the run goes\r\n"
-         "/ANSWERS=FILE\tthe answers to the pages, from an answer file\r\n"
-         "/SAVEANSWERS=FILE\twrite this run's answers to an answer file\r\n"
-         "/NORESTART\tnever restart; the exit status says a restart is needed\r\n"
-         "/?\tthis list\r\n"
+         "/S  -  silent: no page, nothing waits for a person\r\n"
+         "/D=PATH  -  the installation folder (blanks allowed)\r\n"
+         "/LOG=FILE  -  where the log of the run goes\r\n"
+         "/ANSWERS=FILE  -  the pages' answers, from a file\r\n"
+         "/SAVEANSWERS=FILE  -  save this run's answers\r\n"
+         "/NORESTART  -  never restart\r\n"
+         "/?  -  this list\r\n"
          "\r\n"
-         "Exit status: 0 installed, 1602 cancelled, 1603 failed, 3010 installed, restart "
+         "Exit status: 0 installed, 1602 cancelled, 1603 failed, 3010 installed and a restart "
          "needed.";
 }
 

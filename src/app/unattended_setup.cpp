@@ -108,6 +108,9 @@ bool UnattendedSetup::Prepare() {
   // are saved: what they say about the questions is kept now.
   languageMethod_ = run_.ReadScript("APPINFO", "METHOD");
   locked_ = run_.ReadScript("PASSWORD", "a1") == "Yes";
+  // The log where /LOG= puts it, unless the run's log is open already.
+  if (!options.logFile.empty() && run_.log.path().empty() && !run_.log.Open(options.logFile))
+    run_.LogEvent("Setup log: cannot create " + options.logFile);
   if (options.silent) {
     // As in a hidden run: no page is shown and the installation runs at once.
     run_.state.hiddenRun = kSet;
