@@ -62,8 +62,7 @@ void ReadAnswers(const std::string& text) {
   Check(answers.features.size() <= app::kMaxAnswerFeatures, "no more features than the table");
   std::set<std::string> names;
   for (const auto& feature : answers.features)
-    Check(!feature.first.empty() && names.insert(feature.first).second,
-          "each feature named once");
+    Check(!feature.first.empty() && names.insert(feature.first).second, "each feature named once");
 
   std::string written;
   if (!app::FormatAnswerFile(answers, &written, &error)) return;
