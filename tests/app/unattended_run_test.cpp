@@ -49,10 +49,11 @@ class UnattendedRunTest : public FrameTest {
 }  // namespace
 
 TEST_F(UnattendedRunTest, SilentRunTakesTheAnswersAsThePagesWouldAndShowsNoPage) {
-  CMainFrame& run = StartWith("/S /ANSWERS=C:\\answers.ini /D=C:\\Else where", kPages,
-                              "[Setup]\r\nUserName=Robin Ash\r\nOrganization=Ash & Co\r\n"
-                              "AllUsers=No\r\nInstallDir=C:\\Not This\r\nSetupType=Custom\r\n"
-                              "[Features]\r\nTemplates=No\r\n");
+  CMainFrame& run =
+      StartWith("/S /ANSWERS=C:\\answers.ini /LOG=C:\\setup.log /D=C:\\Else where", kPages,
+                "[Setup]\r\nUserName=Robin Ash\r\nOrganization=Ash & Co\r\n"
+                "AllUsers=No\r\nInstallDir=C:\\Not This\r\nSetupType=Custom\r\n"
+                "[Features]\r\nTemplates=No\r\n");
   // Straight to the installation, hidden: no page of the list appeared.
   EXPECT_EQ(Page().layoutName(), "progress.lcd");
   EXPECT_EQ(Shown(), "(hidden)");
@@ -75,12 +76,46 @@ TEST_F(UnattendedRunTest, SilentRunTakesTheAnswersAsThePagesWouldAndShowsNoPage)
   EXPECT_EQ(context.outcome.status(), kExitInstalled);
   EXPECT_TRUE(prompts.empty());
   EXPECT_TRUE(dialogs.empty());
-  const std::string log = RunLog();
+  const std::string log = ReadFile(DriveC() / "setup.log");  // where /LOG= put it
   EXPECT_NE(log.find("Silent run: no page is shown"), std::string::npos) << log;
   EXPECT_NE(log.find("Installation folder: C:\\Else where\\ (from the command line)"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Templates: left out (from the answer file)"), std::string::npos) << log;
+}
+
+TEST_F(UnattendedRunTest, AnInteractiveRunShowsTheAnswersAndSavesWhatThePersonChose) {
+  StartWith("/answers=C:\\answers.ini /SaveAnswers=C:\\saved.ini", kPages,
+            "[Setup]\r\nUserName=Robin Ash\r\nOrganization=Ash & Co\r\n"
+            "InstallDir=C:\\Tools\\Tallyo\r\nSetupType=Custom\r\n[Features]\r\nTemplates=No\r\n");
+  ASSERT_EQ(Shown(), "welcome.lcd");
+  Click("IDC_NEXT");
+  Click("IDC_ACCEPTLICENSE");
+  Click("IDC_NEXT");
+  ASSERT_EQ(Shown(), "customer.lcd");
+  EXPECT_EQ(Model("IDC_USERNAME").text, "Robin Ash");
+  EXPECT_EQ(Model("IDC_ORGANIZATION").text, "Ash & Co");
+  machine->widgets().SetText(Page().WindowByName("IDC_ORGANIZATION"), "Oak Ltd");  // changed
+  Click("IDC_NEXT");
+  ASSERT_EQ(Shown(), "destination.lcd");
+  EXPECT_EQ(Model("IDC_INSTALLDIR").text, "C:\\Tools\\Tallyo\\");
+  Click("IDC_NEXT");
+  ASSERT_EQ(Shown(), "setuptype.lcd");
+  EXPECT_EQ(Model("IDC_CUSTOM").check, platform::kChecked);
+  Click("IDC_NEXT");
+  ASSERT_EQ(Shown(), "customsetup.lcd");
+  EXPECT_FALSE(frame().context().features.IsFeatureSelected("Templates"));
+  Click("IDC_NEXT");
+  Click("IDC_NEXT");  // ready: install
+  PumpUntilShown("complete.lcd");
+  Click("IDC_FINISH");
+  EXPECT_EQ(RunToEnd(), kExitInstalled);
+  const std::string saved = ReadFile(DriveC() / "saved.ini");
+  for (const char* line :
+       {"UserName=Robin Ash\r\n", "Organization=Oak Ltd\r\n", "InstallDir=C:\\Tools\\Tallyo\\\r\n",
+        "SetupType=Custom\r\n", "Program=Yes\r\n", "Templates=No\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+  EXPECT_EQ(saved.find("Password"), std::string::npos);
 }
 
 TEST_F(UnattendedRunTest, ALockedSilentRunEndsAtOnceWithoutItsPasswordAndGoesOnWithIt) {
