@@ -49,15 +49,19 @@ class UnattendedRunTest : public FrameTest {
 }  // namespace
 
 TEST_F(UnattendedRunTest, SilentRunTakesTheAnswersAsThePagesWouldAndShowsNoPage) {
+  // The setup asks for its language: the answer file's replaces the page.
+  appInfo += "METHOD=Ask User\r\n";
+  WriteFile(root / "media" / "French.lan", "[SetupCompleteSuccess]\n6=Lancer Tallyo\n");
   CMainFrame& run =
       StartWith("/S /ANSWERS=C:\\answers.ini /LOG=C:\\setup.log /D=C:\\Else where", kPages,
                 "[Setup]\r\nUserName=Robin Ash\r\nOrganization=Ash & Co\r\n"
-                "AllUsers=No\r\nInstallDir=C:\\Not This\r\nSetupType=Custom\r\n"
+                "AllUsers=No\r\nInstallDir=C:\\Not This\r\nSetupType=Custom\r\nLanguage=French\r\n"
                 "[Features]\r\nTemplates=No\r\n");
   // Straight to the installation, hidden: no page of the list appeared.
   EXPECT_EQ(Page().layoutName(), "progress.lcd");
   EXPECT_EQ(Shown(), "(hidden)");
   const RunContext& context = run.context();
+  EXPECT_EQ(context.state.languageFile, context.folders.currentDirectory + "French.lan");
   // The command line's folder is the more particular one.
   EXPECT_EQ(context.folders.installDir, "C:\\Else where\\");
   EXPECT_EQ(context.state.product.allUsers, kClear);
@@ -144,6 +148,7 @@ TEST_F(UnattendedRunTest, ALockedSilentRunEndsAtOnceWithoutItsPasswordAndGoesOnW
 }
 
 TEST_F(UnattendedRunTest, BadSwitchesAndAnswersEndTheRunBeforeAnythingIsDone) {
+  appInfo += "METHOD=Ask User\r\n";  // a language is asked for, and none is there
   const struct {
     const char* commandLine;
     const char* answers;
@@ -159,6 +164,8 @@ TEST_F(UnattendedRunTest, BadSwitchesAndAnswersEndTheRunBeforeAnythingIsDone) {
        "names the feature \"Programs\", which this setup does not have"},
       {"/S /ANSWERS=C:\\answers.ini", "[Setup]\r\nInstallDir=C:\\Tools\\.\\x\r\n",
        "The installation folder C:\\Tools\\.\\x from the answer file"},
+      {"/S /ANSWERS=C:\\answers.ini", "[Setup]\r\nLanguage=German\r\n",
+       "names the language \"German\", which this setup does not have"},
       {"/S /ANSWERS=C:\\answers.ini", "[Setup]\r\nUserName=x\r\n[Setup]\r\nUserName=y\r\n",
        "line 4: UserName given twice"},
   };
