@@ -347,6 +347,7 @@ void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, b
   pages::CImageWindow& page = *page_;
   page.LoadPage(run_.state.themeFolder, layoutName, index, count);
   currentPage_ = &page;
+  if (layoutName == "complete.lcd" && !unattended_.silent()) unattended_.ApplyLaunchAnswers(&page);
   if (shown) page.ShowPage();
   // The progress page starts the installation a moment after it appears,
   // hidden or not; a page behaviour that sets the same timer replaces it.
@@ -391,6 +392,7 @@ void CMainFrame::RunPageConditions(const std::string& layoutName) {
 }
 
 void CMainFrame::RunFinishing() {
+  if (unattended_.silent()) unattended_.ApplyLaunchAnswers(nullptr);
   unattended_.SaveAnswers(sequence_);
   if (finishing_) {
     finishing_();

@@ -7,6 +7,7 @@
 #include "app/features.h"
 #include "app/language_files.h"
 #include "pages/cancel_setup.h"
+#include "pages/image_window.h"
 #include "pages/path_dialog.h"
 #include "pages/standard_pages.h"
 #include "platform/windows_text.h"
@@ -186,16 +187,27 @@ void UnattendedSetup::ApplyAnswers(const PageSequence& sequence) {
     run_.log.Line("Feature " + name + (install ? ": installed" : ": left out") +
                   " (from the answer file)");
   }
-  // In an interactive run the completion page shows the boxes and the
-  // person ticks them; a silent run has only the answers.
-  if (silent()) {
-    const ProductSettings& product = run_.state.product;
-    if (a.launchProgram)
-      run_.state.launchProgramChosen =
-          *a.launchProgram && product.launchProgramBox == kSet ? kSet : kClear;
-    if (a.showReadme)
-      run_.state.showReadmeChosen = *a.showReadme && product.showReadmeBox == kSet ? kSet : kClear;
-  }
+}
+
+void UnattendedSetup::ApplyLaunchAnswers(pages::CImageWindow* completionPage) {
+  // Only after an installation that went well: a failed or cancelled run
+  // starts nothing, whatever the file says.
+  SetupState& s = run_.state;
+  if (!answers_ || !run_.outcome.installed() || s.skipToEnd == kSet || s.cancelConfirmed == kSet)
+    return;
+  auto apply = [&](const std::optional<bool>& answer, bool offered, const char* control,
+                   int32_t& chosen) {
+    if (!answer || !offered) return;
+    chosen = *answer ? kSet : kClear;
+    if (!completionPage) return;
+    const platform::WindowHandle box = completionPage->WindowByName(control);
+    if (box != platform::kNoWindow)
+      run_.platform.widgets.SetCheck(box, *answer ? platform::kChecked : platform::kUnchecked);
+  };
+  apply(answers_->launchProgram, s.product.launchProgramBox == kSet, "IDC_LAUNCHFILE",
+        s.launchProgramChosen);
+  apply(answers_->showReadme, s.product.showReadmeBox == kSet, "IDC_LAUNCHREADME",
+        s.showReadmeChosen);
 }
 
 void UnattendedSetup::SaveAnswers(const PageSequence& sequence) {

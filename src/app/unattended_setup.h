@@ -13,6 +13,10 @@
 #include "pages/page_driver.h"
 #include "pages/standard_page_host.h"
 
+namespace pages {
+class CImageWindow;
+}
+
 namespace app {
 
 class UnattendedSetup {
@@ -33,10 +37,13 @@ class UnattendedSetup {
   const std::string& answeredLanguageFile() const { return languageFile_; }
 
   // Once the features are known: the installation folder, the customer,
-  // the all-users choice, the setup type, the features and the launch
-  // boxes, as the pages would have set them. An interactive run's pages
-  // then show them.
+  // the all-users choice, the setup type and the features, as the pages
+  // would have set them. An interactive run's pages then show them.
   void ApplyAnswers(const PageSequence& sequence);
+  // The launch boxes of the completion page: ticked as answered on the page
+  // an interactive run shows (the person may still change them), or chosen
+  // at Finish in a silent run; never after a failure or a cancel.
+  void ApplyLaunchAnswers(pages::CImageWindow* completionPage);
 
   // /SAVEANSWERS=: this run's answers written at Finish for a replay.
   void SaveAnswers(const PageSequence& sequence);

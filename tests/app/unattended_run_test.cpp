@@ -91,7 +91,8 @@ TEST_F(UnattendedRunTest, SilentRunTakesTheAnswersAsThePagesWouldAndShowsNoPage)
 TEST_F(UnattendedRunTest, AnInteractiveRunShowsTheAnswersAndSavesWhatThePersonChose) {
   StartWith("/answers=C:\\answers.ini /SaveAnswers=C:\\saved.ini", kPages,
             "[Setup]\r\nUserName=Robin Ash\r\nOrganization=Ash & Co\r\n"
-            "InstallDir=C:\\Tools\\Tallyo\r\nSetupType=Custom\r\n[Features]\r\nTemplates=No\r\n");
+            "InstallDir=C:\\Tools\\Tallyo\r\nSetupType=Custom\r\nLaunchProgram=No\r\n"
+            "[Features]\r\nTemplates=No\r\n");
   ASSERT_EQ(Shown(), "welcome.lcd");
   Click("IDC_NEXT");
   Click("IDC_ACCEPTLICENSE");
@@ -112,12 +113,15 @@ TEST_F(UnattendedRunTest, AnInteractiveRunShowsTheAnswersAndSavesWhatThePersonCh
   Click("IDC_NEXT");
   Click("IDC_NEXT");  // ready: install
   PumpUntilShown("complete.lcd");
+  EXPECT_EQ(Model("IDC_LAUNCHFILE").check, platform::kUnchecked);  // as answered
+  EXPECT_EQ(Model("IDC_LAUNCHREADME").check, platform::kChecked);  // the page's own
   Click("IDC_FINISH");
   EXPECT_EQ(RunToEnd(), kExitInstalled);
   const std::string saved = ReadFile(DriveC() / "saved.ini");
   for (const char* line :
        {"UserName=Robin Ash\r\n", "Organization=Oak Ltd\r\n", "InstallDir=C:\\Tools\\Tallyo\\\r\n",
-        "SetupType=Custom\r\n", "Program=Yes\r\n", "Templates=No\r\n"})
+        "SetupType=Custom\r\n", "LaunchProgram=No\r\n", "ShowReadme=Yes\r\n", "Program=Yes\r\n",
+        "Templates=No\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
   EXPECT_EQ(saved.find("Password"), std::string::npos);
 }
