@@ -70,7 +70,7 @@ class Reader {
   bool Line(size_t number, const std::string& raw) {
     number_ = number;
     if (raw.size() > kMaxAnswerLine)
-      return Fail("longer than " + std::to_string(kMaxAnswerLine) + " characters");
+      return Fail(std::string("longer than ") + std::to_string(kMaxAnswerLine) + " characters");
     if (HasControlCharacter(raw)) return Fail("a control character");
     const std::string line = Trimmed(raw);
     if (line.empty() || line[0] == ';' || line[0] == '#') return true;
@@ -105,7 +105,7 @@ class Reader {
   enum class Section { kNone, kSetup, kFeatures };
 
   bool Fail(const std::string& why) {
-    error_ = "line " + std::to_string(number_) + ": " + why;
+    error_ = std::string("line ") + std::to_string(number_) + ": " + why;
     return false;
   }
 
@@ -114,7 +114,7 @@ class Reader {
     if (into->has_value()) return Fail(key + " given twice");
     if (value.empty() && !mayBeEmpty) return Fail(key + " is empty");
     if (value.size() > limit)
-      return Fail(key + " is longer than " + std::to_string(limit) + " characters");
+      return Fail(key + std::string(" is longer than ") + std::to_string(limit) + " characters");
     *into = value;
     return true;
   }
@@ -151,10 +151,11 @@ class Reader {
 
   bool Feature(const std::string& name, const std::string& value) {
     if (name.size() > kMaxAnswerValue)
-      return Fail("a feature name longer than " + std::to_string(kMaxAnswerValue) + " characters");
+      return Fail(std::string("a feature name longer than ") + std::to_string(kMaxAnswerValue) +
+                  " characters");
     if (!featureNames_.insert(name).second) return Fail("feature " + name + " given twice");
     if (answers_.features.size() >= kMaxAnswerFeatures)
-      return Fail("more than " + std::to_string(kMaxAnswerFeatures) + " features");
+      return Fail(std::string("more than ") + std::to_string(kMaxAnswerFeatures) + " features");
     bool yes = false;
     if (!ParseYesNo(value, &yes))
       return Fail("feature " + name + " must be Yes or No, not '" + value + "'");
@@ -184,7 +185,7 @@ bool Writable(const std::string& key, const std::string& value, size_t limit, st
 bool ParseAnswerFile(const std::string& text, SetupAnswers* answers, std::string* error) {
   *answers = SetupAnswers();
   if (text.size() > kMaxAnswerFile) {
-    *error = "larger than " + std::to_string(kMaxAnswerFile) + " bytes";
+    *error = std::string("larger than ") + std::to_string(kMaxAnswerFile) + " bytes";
     return false;
   }
   size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -255,7 +256,7 @@ bool FormatAnswerFile(const SetupAnswers& answers, std::string* text, std::strin
   if (answers.setupType) {
     const char* name = SetupTypeName(*answers.setupType);
     if (!name) {
-      *error = "SetupType " + std::to_string(*answers.setupType) + " has no name";
+      *error = std::string("SetupType ") + std::to_string(*answers.setupType) + " has no name";
       return false;
     }
     out += std::string("SetupType=") + name + "\r\n";
@@ -267,7 +268,7 @@ bool FormatAnswerFile(const SetupAnswers& answers, std::string* text, std::strin
   yesNo("ShowReadme", answers.showReadme);
   if (!answers.features.empty()) {
     if (answers.features.size() > kMaxAnswerFeatures) {
-      *error = "more than " + std::to_string(kMaxAnswerFeatures) + " features";
+      *error = std::string("more than ") + std::to_string(kMaxAnswerFeatures) + " features";
       return false;
     }
     out += std::string("[") + kFeaturesSection + "]\r\n";

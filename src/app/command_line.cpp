@@ -96,8 +96,8 @@ SetupOptions ParseCommandLine(const std::string& whole) {
   SetupOptions options;
   std::string line = whole;
   if (line.size() > kMaxCommandLine) {
-    NotUnderstood(
-        options, "(a command line longer than " + std::to_string(kMaxCommandLine) + " characters)");
+    NotUnderstood(options, std::string("(a command line longer than ") +
+                               std::to_string(kMaxCommandLine) + " characters)");
     line.resize(kMaxCommandLine);
   }
   size_t at = 0;
