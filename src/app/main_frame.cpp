@@ -392,7 +392,13 @@ void CMainFrame::RunPageConditions(const std::string& layoutName) {
 }
 
 void CMainFrame::RunFinishing() {
-  if (unattended_.silent()) unattended_.ApplyLaunchAnswers(nullptr);
+  if (unattended_.silent()) {
+    // Nobody clicks Finish twice: a cancel from the Finish actions that
+    // leads back here finishes nothing again.
+    if (silentFinishStarted_) return;
+    silentFinishStarted_ = true;
+    unattended_.ApplyLaunchAnswers(nullptr);
+  }
   unattended_.SaveAnswers(sequence_);
   if (finishing_) {
     finishing_();

@@ -189,6 +189,7 @@ class CMainFrame : public platform::TimerOwner,
   pages::CImageWindow* currentPage_ = nullptr;
   std::vector<std::unique_ptr<pages::CImageWindow>> retiredPages_;
   int pageCalls_ = 0;
+  bool silentFinishStarted_ = false;
   // Posted clean-ups check this, so they do nothing after the frame went.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::FontSpec font_{"MS Sans Serif", 8, false, false, false};

@@ -57,7 +57,7 @@ int Usage(std::FILE* out = stderr) {
                "                    (\"qnexec.exe /S {CODE}\" removes a product) and exit with\n"
                "                    the program's status; --autopilot drives its pages\n"
                "  -- SWITCHES       setup.exe's command line: /S /LOG=FILE /ANSWERS=FILE\n"
-               "                    /SAVEANSWERS=FILE /NORESTART /? /D=PATH (last)\n");
+               "                    /SAVEANSWERS=FILE /NORESTART /? /D=PATH\n");
   return out == stderr ? 2 : 0;
 }
 
