@@ -36,9 +36,12 @@ class UnattendedRunTest : public FrameTest {
   }
   // The message loop until the run ends; its exit status.
   int RunToEnd() { return application->Run(); }
+  // The run log's text, wherever the run put it (opened on C: when the run
+  // had not opened it).
   std::string RunLog() {
-    frame().context().log.Open("C:\\setup.log");
-    return ReadFile(DriveC() / "setup.log");
+    SetupLog& log = frame().context().log;
+    if (log.path().empty()) log.Open("C:\\setup.log");
+    return ReadFile(machine->platform().files.NativePath(log.path()));
   }
   std::string Registry(const std::string& value) {
     return machine->platform().registry.GetString(platform::RegRoot::kCurrentUser,
