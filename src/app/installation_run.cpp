@@ -27,6 +27,21 @@ std::function<bool()> KilledRunQuestion(const RunContext& run) {
 
 }  // namespace
 
+std::function<void(const std::string&)> NobodyToInsertDisks(RunContext& run) {
+  if (!run.options.silent) return {};
+  return [&run](const std::string& prompt) {
+    std::string text = prompt;
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
+    const std::string why = "A disk was asked for and a silent run cannot wait for one: " + text;
+    run.log.Line(why);
+    run.LogEvent(why);
+    // From the extraction's worker, while the user-interface thread only
+    // pumps its wait: nothing else notes an outcome meanwhile.
+    run.outcome.Fail(why);
+  };
+}
+
 engine::EngineRunState MakeEngineRunState(const RunContext& run) {
   const SetupState& s = run.state;
   engine::EngineRunState engineState;
@@ -66,6 +81,7 @@ int RunInstallation(RunContext& run, engine::EngineProgress* page, WizardNavigat
   std::string problem;
   {
     engine::EngineRunState engineState = MakeEngineRunState(run);
+    engineState.nobodyToAsk = NobodyToInsertDisks(run);
     if (engineState.rollBackKilledRun) {
       // Keeping the earlier run's files is the person's choice: nothing is
       // installed, and the run says it was cancelled.

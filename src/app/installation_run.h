@@ -3,6 +3,9 @@
 // engine returns.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "app/run_context.h"
 #include "app/wizard_navigator.h"
 #include "engine/engine.h"
@@ -11,6 +14,10 @@ namespace app {
 
 // The engine's copy of the run state.
 engine::EngineRunState MakeEngineRunState(const RunContext& run);
+
+// For the disk prompts of a silent run: a log line and a failed outcome
+// instead of a box nobody answers. None in a run with a person.
+std::function<void(const std::string&)> NobodyToInsertDisks(RunContext& run);
 
 // Runs the installation through a fresh CQNEngine, reporting to `page`
 // (the progress page), and moves the wizard on. 1, or 0 when the run was

@@ -99,6 +99,7 @@ int CMainFrame::OnCreate() {
   // first.
   run_.OpenLog();
   ReadOperatingSystemName(run_);
+  if (!unattended_.Prepare()) return EndUnattendedRun();
   if (AskPassword()) return 0;  // the password page resumes the start
   if (SelectLanguage()) return 0;
   StartSetup();
@@ -107,8 +108,29 @@ int CMainFrame::OnCreate() {
 
 int CMainFrame::AskPassword() {
   if (!password_.Lock()) return 0;
+  if (AnswerPassword()) return 1;
   LogEvent("Password page");
   OpenPage("password.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+  return 1;
+}
+
+int CMainFrame::AnswerPassword() {
+  const std::optional<SetupAnswers>& answers = unattended_.answers();
+  if (answers && answers->password) {
+    if (password_.Accepts(*answers->password, nullptr)) {
+      LogEvent("Password: accepted");
+      run_.log.Line("Password: accepted, given by the answer file");
+      ResumeAfterPassword();
+      return 1;
+    }
+    unattended_.Fail("The setup is locked and the answer file's password was not accepted");
+    EndUnattendedRun();
+    return 1;
+  }
+  if (!unattended_.silent()) return 0;
+  unattended_.Fail(
+      "The setup is locked by a password and no answer file gives it: a silent run cannot ask");
+  EndUnattendedRun();
   return 1;
 }
 
@@ -118,7 +140,7 @@ pages::PasswordVerdict CMainFrame::VerifyPassword(pages::CImageWindow& page) {
   const std::string typed =
       field == platform::kNoWindow ? std::string() : platform_.widgets.Text(field);
   if (typed.empty() || password_.checking()) return pages::PasswordVerdict::kEmpty;
-  if (!password_.Accepts(typed, page)) {
+  if (!password_.Accepts(typed, &page)) {
     LogEvent("Password: wrong entry");
     return pages::PasswordVerdict::kWrong;
   }
@@ -144,6 +166,17 @@ int CMainFrame::ResumeAfterPassword() {
 
 int CMainFrame::SelectLanguage() {
   const std::string method = run_.ReadScript("APPINFO", "METHOD");
+  if (!unattended_.answeredLanguageFile().empty()) {
+    run_.state.languageFile = unattended_.answeredLanguageFile();
+    run_.log.Line("Language: " + run_.state.languageFile + ", given by the answer file");
+    ApplyLanguage();
+    return 1;
+  }
+  if (method == "Ask User" && unattended_.silent()) {
+    run_.log.Line("Language: a silent run keeps the default language file " +
+                  run_.state.languageFile);
+    return 0;
+  }
   if (method == "Ask User") {
     LogEvent("Language page");
     OpenPage("askuser.lcd", kOutsidePageIndex, kOutsidePageCount, true);
@@ -201,12 +234,13 @@ int CMainFrame::StartSetup() {
   LogEvent("a8");
   run_.features.LoadFeatures(platform_.profile, script, run_.Logger());
   run_.features.LoadMinimalFeatures(platform_.profile, script, run_.Logger());
+  unattended_.ApplyAnswers(sequence_);
   LogEvent("a9");
   RunStartPage();
   LogEvent("a10");
   background_.PrepareBackground(state, [this](const std::string& t) { return ExpandMacros(t); });
   LogEvent("a11");
-  if (engine::ScriptInt(run_.ReadScript("BILLBOARDSQN", "TOTAL")) > 0) {
+  if (engine::ScriptInt(run_.ReadScript("BILLBOARDSQN", "TOTAL")) > 0 && !unattended_.silent()) {
     pages::BillboardSettings settings{state.scriptFile, state.runFolder,
                                       run_.folders.currentDirectory};
     billboard_ = std::make_unique<pages::CBillBoardTH>(
@@ -232,6 +266,11 @@ int CMainFrame::StartSetup() {
   return 0;
 }
 
+int CMainFrame::EndUnattendedRun() {
+  platform_.ui.PostQuit(run_.outcome.status());
+  return 0;
+}
+
 int CMainFrame::EndRunAtStart(const std::string& why) {
   // The check has shown its message; no page comes and nothing is
   // installed.
@@ -242,6 +281,7 @@ int CMainFrame::EndRunAtStart(const std::string& why) {
 
 void CMainFrame::OpenSplash() {
   SetupState& state = run_.state;
+  if (unattended_.silent()) return;  // no window of the setup's own appears
   if (run_.ReadScript("SPLASH", "a1") != "Yes" && run_.ReadScript("SPLASH", "a5") != "Yes") return;
   pages::SplashSettings settings{run_.folders.currentDirectory, state.scriptFile,
                                  state.diskImageMedia == kSet};
@@ -274,8 +314,9 @@ void CMainFrame::RunStartPage() {
   if (state.diskImageMedia == kSet) return;  // support files are read from the media
   LogEvent("START INSTALL NOW");
   OpenPage("start.lcd", -1, 50, state.hiddenRun != kSet);
-  archive::CCompress compress(archive::CompressServices::From(platform_, run_.Logger()),
-                              run_.PayloadMedia());
+  archive::CompressServices services = archive::CompressServices::From(platform_, run_.Logger());
+  services.nobodyToAsk = NobodyToInsertDisks(run_);
+  archive::CCompress compress(std::move(services), run_.PayloadMedia());
   ProgressReporter progress(platform_.widgets, currentPage_);
   compress.SetProgressWindow(&progress);
   if (!compress.UnCompress()) {
@@ -318,6 +359,7 @@ void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, b
   pages::CImageWindow& page = *page_;
   page.LoadPage(run_.state.themeFolder, layoutName, index, count);
   currentPage_ = &page;
+  if (layoutName == "complete.lcd" && !unattended_.silent()) unattended_.ApplyLaunchAnswers(&page);
   if (shown) page.ShowPage();
   // The progress page starts the installation a moment after it appears,
   // hidden or not; a page behaviour that sets the same timer replaces it.
@@ -362,6 +404,14 @@ void CMainFrame::RunPageConditions(const std::string& layoutName) {
 }
 
 void CMainFrame::RunFinishing() {
+  if (unattended_.silent()) {
+    // Nobody clicks Finish twice: a cancel from the Finish actions that
+    // leads back here finishes nothing again.
+    if (silentFinishStarted_) return;
+    silentFinishStarted_ = true;
+    unattended_.ApplyLaunchAnswers(nullptr);
+  }
+  unattended_.SaveAnswers(sequence_);
   if (finishing_) {
     finishing_();
     return;
@@ -370,7 +420,7 @@ void CMainFrame::RunFinishing() {
 }
 
 void CMainFrame::ShowMergeModulesPage() {
-  OpenPage("3rdparty.lcd", kOutsidePageIndex, kOutsidePageCount, true);
+  OpenPage("3rdparty.lcd", kOutsidePageIndex, kOutsidePageCount, !unattended_.silent());
   platform_.ui.SetTimer(this, kTimerMergeModules, 1000);
 }
 
@@ -398,6 +448,7 @@ void CMainFrame::OnTimer(uint32_t id) {
     case kTimerEnd:
       platform_.ui.KillTimer(this, id);
       LogEvent("timer 4");
+      // A run that finished after a failure must not exit as installed.
       platform_.ui.PostQuit(run_.outcome.status());
       LogEvent("SAI");
       break;

@@ -17,6 +17,7 @@
 #include "app/page_sequence.h"
 #include "app/run_context.h"
 #include "app/setup_password.h"
+#include "app/unattended_setup.h"
 #include "app/wizard_navigator.h"
 #include "container/rijndael_file.h"
 #include "engine/condition_api.h"
@@ -122,6 +123,7 @@ class CMainFrame : public platform::TimerOwner,
   // The billboard show's thread once started; null when the script has none.
   pages::CBillBoardTH* billboard() const { return billboard_.get(); }
   Finishing& finishing() { return finisher_; }
+  const UnattendedSetup& unattended() const { return unattended_; }
 
   static constexpr uint32_t kTimerAfterStartPage = 1;
   static constexpr uint32_t kTimerMergeModules = 2;
@@ -144,6 +146,13 @@ class CMainFrame : public platform::TimerOwner,
   }
   // A start check failed: the run ends when the message loop next looks.
   int EndRunAtStart(const std::string& why);
+  // The command line or the answer file failed the run before anything
+  // was done: it ends with the outcome's status.
+  int EndUnattendedRun();
+  // The password from the answer file, checked as the page would check a
+  // typed one: 1 when the start goes on from there (or the run ends), 0
+  // when the page must ask.
+  int AnswerPassword();
   // Opens the splash when SPLASH asks for a picture or a sound.
   void OpenSplash();
   // The installation-start page while the support files are unpacked.
@@ -184,6 +193,7 @@ class CMainFrame : public platform::TimerOwner,
   pages::CImageWindow* currentPage_ = nullptr;
   std::vector<std::unique_ptr<pages::CImageWindow>> retiredPages_;
   int pageCalls_ = 0;
+  bool silentFinishStarted_ = false;
   // Posted clean-ups check this, so they do nothing after the frame went.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::FontSpec font_{"MS Sans Serif", 8, false, false, false};
@@ -194,6 +204,7 @@ class CMainFrame : public platform::TimerOwner,
   FramePageHost pageHost_{run_, *this};
   pages::StandardPages standardPages_{pageHost_};
   Finishing finisher_{run_, *this, *this};
+  UnattendedSetup unattended_{run_, *this, pageHost_};
 };
 
 }  // namespace app

@@ -25,6 +25,12 @@ const std::string& PageSequence::PageAt(int index) const {
   return names_[static_cast<size_t>(index)];
 }
 
+bool PageSequence::Lists(const std::string& layoutName) const {
+  for (int i = 0; i < count_; ++i)
+    if (names_[static_cast<size_t>(i)] == layoutName) return true;
+  return false;
+}
+
 void PageSequence::LoadPageSequence() {
   count_ = 0;
   names_.fill({});
@@ -41,6 +47,12 @@ void PageSequence::LoadPageSequence() {
 
 void PageSequence::ShowNextPage() {
   if (state_.closing == kSet || state_.skipToEnd == kSet) return;
+  if (run_.options.silent && state_.hiddenRun == kHiddenRunStarted) {
+    // A silent run has nobody to click the pages after the installation:
+    // it finishes as Finish on the completion page would.
+    host_.RunFinishing();
+    return;
+  }
   int32_t& index = state_.currentPageIndex;
   if (SkipsCustomSetup(state_.setupTypeChoice) && PageAt(index) == kSetupTypePage) ++index;
   // Past the end every further page is made from an empty name; stop
@@ -70,6 +82,12 @@ void PageSequence::ShowPreviousPage() {
 
 void PageSequence::ShowCompletePage() {
   if (state_.currentPageIndex <= count_ + kMaxPages) ++state_.currentPageIndex;
+  if (run_.options.silent) {
+    // After an abort or a cancel too: nobody would click Finish.
+    run_.LogEvent("complete.lcd not shown: silent run");
+    host_.RunFinishing();
+    return;
+  }
   host_.OpenPage(kCompletePage, count_, count_, true);
 }
 

@@ -60,6 +60,8 @@ class PageSequence {
   int count() const { return count_; }
   // The name at a list position; empty outside the list.
   const std::string& PageAt(int index) const;
+  // Whether the list holds this layout.
+  bool Lists(const std::string& layoutName) const;
 
  private:
   RunContext& run_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "app/main_frame.h"
 #include "app/setup_options.h"
@@ -11,6 +12,7 @@ namespace app {
 
 class CQuillonSetupApp {
  public:
+  // `options`: what the command line asked for; none for the plain run.
   explicit CQuillonSetupApp(platform::Platform& platform, SetupOptions options = {})
       : platform_(platform), options_(std::move(options)) {}
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "app/quillon_setup_app.h"
 #include "pages/page_dump.h"
 #include "pages/show_watching_widgets.h"
@@ -60,6 +61,7 @@ std::string PageRecordName(int number, const std::string& layoutName) {
 }
 
 int RunScripted(platform::Platform& base, ScriptedRun run, const SetupOptions& options) {
+  if (options.help) return ShowSwitchesHelp(base, options);
   CQuillonSetupApp* application = nullptr;
   auto currentPage = [&]() -> pages::CImageWindow* {
     return application && application->frame() ? application->frame()->currentPage() : nullptr;

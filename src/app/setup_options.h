@@ -10,7 +10,7 @@ struct SetupOptions {
   // /S: no page is shown and every question takes its default answer;
   // anything that would wait for a person fails the run instead.
   bool silent = false;
-  // /D=PATH: the installation folder (the rest of the line).
+  // /D=PATH: the installation folder, blanks and all, up to the next switch.
   std::string installFolder;
   // /LOG=FILE: where the run log goes instead of the temporary folder.
   std::string logFile;

@@ -48,16 +48,18 @@ bool SetupPassword::Lock() {
   return true;
 }
 
-bool SetupPassword::Accepts(const std::string& typed, pages::CImageWindow& page) {
+bool SetupPassword::Accepts(const std::string& typed, pages::CImageWindow* page) {
   if (typed.empty()) return false;
   if (mode_ == kSingleMode) return typed == raw_;
   return AcceptsFromWeb(typed, page);
 }
 
-bool SetupPassword::AcceptsFromWeb(const std::string& typed, pages::CImageWindow& page) {
+bool SetupPassword::AcceptsFromWeb(const std::string& typed, pages::CImageWindow* page) {
   platform::Widgets& w = run_.platform.widgets;
-  const platform::WindowHandle info = page.WindowByName("IDC_PASSWORDINFO");
-  const platform::WindowHandle button = page.WindowByName("IDC_VERIFYPASSWORD");
+  const platform::WindowHandle info =
+      page ? page->WindowByName("IDC_PASSWORDINFO") : platform::kNoWindow;
+  const platform::WindowHandle button =
+      page ? page->WindowByName("IDC_VERIFYPASSWORD") : platform::kNoWindow;
   if (info != platform::kNoWindow) {
     if (w.Text(info).empty()) w.SetText(info, kChecking);
     w.Show(info, platform::kSwShow);

@@ -28,9 +28,9 @@ class SetupPassword {
   // A web check is waiting for the server.
   bool checking() const { return checking_; }
 
-  // Whether the typed text is right. In web mode the page shows its
-  // information text while the server is asked.
-  bool Accepts(const std::string& typed, pages::CImageWindow& page);
+  // Whether the typed text is right. In web mode the page, when there is
+  // one, shows its information text while the server is asked.
+  bool Accepts(const std::string& typed, pages::CImageWindow* page);
 
   // The web check's address for a typed text: every <Password> of the
   // address replaced by the text, with the characters an address cannot
@@ -38,7 +38,7 @@ class SetupPassword {
   static std::string WebAddress(const std::string& address, const std::string& typed);
 
  private:
-  bool AcceptsFromWeb(const std::string& typed, pages::CImageWindow& page);
+  bool AcceptsFromWeb(const std::string& typed, pages::CImageWindow* page);
 
   RunContext& run_;
   bool locked_ = false;

@@ -73,7 +73,10 @@ int CCompress::UnCompress() {
         Log("UnCompress4");
         break;
       }
-      AskForFirstDisk(services_, cabinetPath);
+      if (!AskForFirstDisk(services_, cabinetPath)) {
+        problem_ = "disk one was not in the drive and nobody was there to insert it";
+        return 0;
+      }
     }
   }
   Log("UnCompress5");

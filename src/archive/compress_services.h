@@ -23,10 +23,15 @@ struct CompressServices {
   std::function<void(const std::string&)> logEvent;
   // Empty: the stamps in the cabinet are taken as UTC (the sim's clock).
   LocalToUtc localToUtc;
+  // Set when nobody is there to answer a disk prompt (a silent run): told
+  // the prompt it could not ask, and the extraction fails rather than wait
+  // for a disk nobody will insert. Safe from any thread.
+  std::function<void(const std::string& prompt)> nobodyToAsk;
 
   static CompressServices From(platform::Platform& platform,
                                std::function<void(const std::string&)> logEvent) {
-    return CompressServices{platform.files, platform.ui, platform.process, std::move(logEvent), {}};
+    return CompressServices{platform.files,      platform.ui, platform.process,
+                            std::move(logEvent), {},          {}};
   }
 };
 

@@ -141,7 +141,7 @@ bool Worker::CopySet(FdiContext* fdi, ExtractSession& session, const std::string
       const std::string nextFolder = session.CabinetFolder();
       if (!IsPlainCabinetName(next) || !seen.insert(platform::FoldName(next)).second) return false;
       while (!IsCabinetFile(nextFolder + next))
-        AskForNextDisk(services_, nextDisk, nextFolder, next);
+        if (!AskForNextDisk(services_, nextDisk, nextFolder, next)) return false;
       session.ExpectCabinet(session.SetId(), static_cast<uint16_t>(session.CabinetIndex() + 1));
       if (!FDICopy(fdi, next.c_str(), nextFolder.c_str(), 0, &ExtractSession::Notify, nullptr,
                    &session)) {

@@ -17,17 +17,27 @@ std::string FirstDiskPromptText(const std::string& cabinetPath) {
   return "Please insert DISK1...\r\n" + cabinetPath;
 }
 
-void AskForNextDisk(const CompressServices& services, const std::string& disk,
+bool AskForNextDisk(const CompressServices& services, const std::string& disk,
                     const std::string& folder, const std::string& cabinet) {
-  int answer = services.ui.ShowMessageBox(NextDiskPromptText(disk, folder, cabinet), kCaption,
-                                          kNextDiskPromptType);
+  const std::string text = NextDiskPromptText(disk, folder, cabinet);
+  if (services.nobodyToAsk) {
+    services.nobodyToAsk(text);
+    return false;
+  }
+  int answer = services.ui.ShowMessageBox(text, kCaption, kNextDiskPromptType);
   if (answer == platform::kIdCancel) services.process.TerminateSelf();
+  return true;
 }
 
-void AskForFirstDisk(const CompressServices& services, const std::string& cabinetPath) {
-  int answer =
-      services.ui.ShowMessageBox(FirstDiskPromptText(cabinetPath), kCaption, kFirstDiskPromptType);
+bool AskForFirstDisk(const CompressServices& services, const std::string& cabinetPath) {
+  const std::string text = FirstDiskPromptText(cabinetPath);
+  if (services.nobodyToAsk) {
+    services.nobodyToAsk(text);
+    return false;
+  }
+  int answer = services.ui.ShowMessageBox(text, kCaption, kFirstDiskPromptType);
   if (answer == platform::kIdCancel) services.process.TerminateSelf();
+  return true;
 }
 
 }  // namespace archive

@@ -21,10 +21,12 @@ std::string NextDiskPromptText(const std::string& disk, const std::string& folde
 // "Please insert DISK1...\r\n<cabinet path>"
 std::string FirstDiskPromptText(const std::string& cabinetPath);
 
-// Asks for the disk holding a cabinet of the set; returns on Retry.
-void AskForNextDisk(const CompressServices& services, const std::string& disk,
+// Asks for the disk holding a cabinet of the set; true on Retry. False,
+// without a box, when nobody is there to answer.
+bool AskForNextDisk(const CompressServices& services, const std::string& disk,
                     const std::string& folder, const std::string& cabinet);
-// Asks for disk one back after the set was read; returns on OK.
-void AskForFirstDisk(const CompressServices& services, const std::string& cabinetPath);
+// Asks for disk one back after the set was read; true on OK. False,
+// without a box, when nobody is there to answer.
+bool AskForFirstDisk(const CompressServices& services, const std::string& cabinetPath);
 
 }  // namespace archive

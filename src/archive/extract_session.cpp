@@ -135,8 +135,9 @@ intptr_t ExtractSession::OnNextCabinet(const FdiNotification& n) {
   const bool present = services_.files.Exists(path) && !services_.files.IsDirectory(path);
   // There but refused (another set, damaged): asking again cannot help.
   if (present && n.fdie != kFdiErrorNone && n.fdie != kFdiErrorCabinetNotFound) return -1;
-  if (!present || n.fdie == kFdiErrorCabinetNotFound)
-    AskForNextDisk(services_, Text(n.psz2), folder, cabinet);
+  if ((!present || n.fdie == kFdiErrorCabinetNotFound) &&
+      !AskForNextDisk(services_, Text(n.psz2), folder, cabinet))
+    return -1;  // nobody can insert the disk
   return 0;
 }
 

@@ -332,8 +332,9 @@ bool CQNEngine::LoadFileData(ActionContext& context) {
 }
 
 bool CQNEngine::ExtractSplitBuild() {
-  archive::CCompress compress(archive::CompressServices::From(platform_, logEvent_),
-                              state_.payload);
+  archive::CompressServices services = archive::CompressServices::From(platform_, logEvent_);
+  services.nobodyToAsk = state_.nobodyToAsk;
+  archive::CCompress compress(std::move(services), state_.payload);
   compress.SetProgressWindow(page_);
   compress.SetEngine(uninstallLog_.get());
   compress.SetCalledFromWorker(true);

@@ -72,6 +72,9 @@ struct EngineRunState {
   // run without installing (its log stays for a later setup). None rolls
   // back without asking, as an unattended run does.
   std::function<bool()> rollBackKilledRun;
+  // Set when nobody is there to insert a disk (a silent run): told the
+  // prompt it could not ask, from the worker; the extraction then fails.
+  std::function<void(const std::string& prompt)> nobodyToAsk;
   // Where each phase and each change made are told, for the run log; none
   // keeps no record beyond the uninstall log.
   Logger actionLog;

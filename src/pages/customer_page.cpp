@@ -2,6 +2,7 @@
 // and, before any click goes on, recorded in the run state, userinfo.ini
 // and the script's registry key.
 #include "pages/standard_page_parts.h"
+#include "pages/standard_pages.h"
 
 namespace pages {
 
@@ -36,6 +37,11 @@ void CaptureCustomer(CImageWindow& page, IStandardPageHost& host) {
   if (w != platform::kNoWindow) user = p.widgets.Text(w);
   w = page.WindowByName("IDC_ORGANIZATION");
   if (w != platform::kNoWindow) company = p.widgets.Text(w);
+  RecordCustomer(p, page.driver(), host, user, company);
+}
+
+void RecordCustomer(platform::Platform& p, IPageDriver& driver, IStandardPageHost& host,
+                    const std::string& user, const std::string& company) {
   host.SetUserInfo(user, company);
 
   std::string windows = host.WindowsFolder();
@@ -49,11 +55,10 @@ void CaptureCustomer(CImageWindow& page, IStandardPageHost& host) {
   platform::RegRoot root;
   if (!platform::ParseRegRoot(host.UserInfoRoot(), &root)) {
     // No root the registry knows: nothing sensible to write to.
-    page.driver().LogEvent("Customer information: unknown registry root '" + host.UserInfoRoot() +
-                           "'");
+    driver.LogEvent("Customer information: unknown registry root '" + host.UserInfoRoot() + "'");
     return;
   }
-  const std::string key = WithoutRootPrefix(page.driver().ExpandMacros(keyText));
+  const std::string key = WithoutRootPrefix(driver.ExpandMacros(keyText));
   if (p.registry.KeyExists(root, key) != platform::kRegOk) p.registry.CreateKey(root, key);
   p.registry.SetString(root, key, "<UserName>", user);
   p.registry.SetString(root, key, "<CompanyName>", company);

@@ -5,6 +5,7 @@
 
 #include "pages/page_driver.h"
 #include "pages/standard_page_host.h"
+#include "platform/platform.h"
 
 namespace pages {
 
@@ -21,5 +22,11 @@ class StandardPages : public PageBehaviour {
  private:
   IStandardPageHost& host_;
 };
+
+// What the customer page records when the user moves on: the name and
+// company in the run state, userinfo.ini and the script's registry key. An
+// unattended run that answers the page records the same.
+void RecordCustomer(platform::Platform& platform, IPageDriver& driver, IStandardPageHost& host,
+                    const std::string& user, const std::string& company);
 
 }  // namespace pages

@@ -1,5 +1,8 @@
 // quillon-setup: runs a package's setup against a simulated Windows machine.
 //
+// After "--" come setup.exe's own switches (/S, /D=, /LOG=, /ANSWERS=,
+// /SAVEANSWERS=, /NORESTART, /?), read as setup.exe reads its command line.
+//
 // Exit status: the setup's own, as setup.exe gives it: 0 installed, 1602
 // cancelled, 1603 failed, 3010 installed with a restart still needed (the
 // host keeps the low byte: 66, 67 and 194). Besides these, 2 a bad command
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/maintenance_run.h"
 #include "app/scripted_run.h"
 #include "platform/sim/machine_profiles.h"
@@ -33,7 +37,7 @@ int Usage(std::FILE* out = stderr) {
   std::fprintf(out,
                "usage: quillon-setup --machine DIR --media DIR [--writable-media] [--profile NAME] "
                "[--monitor]\n"
-               "                     [--autopilot FILE] [--dump-pages DIR]\n"
+               "                     [--autopilot FILE] [--dump-pages DIR] [-- SETUP SWITCHES]\n"
                "       quillon-setup --machine DIR [--profile NAME] --exec \"COMMAND LINE\"\n"
                "  --machine DIR     the simulated machine; created from the profile when new\n"
                "  --media DIR       the package media (setup.nsx, data.nsx, ...), mounted as a\n"
@@ -53,6 +57,8 @@ int Usage(std::FILE* out = stderr) {
                "  --exec LINE       run the command line on the machine as its shell would\n"
                "                    (\"qnexec.exe /S {CODE}\" removes a product) and exit with\n"
                "                    the program's status; --autopilot drives its pages\n"
+               "  -- SWITCHES       setup.exe's command line: /S /LOG=FILE /ANSWERS=FILE\n"
+               "                    /SAVEANSWERS=FILE /NORESTART /? /D=PATH\n"
                "exit status: the setup's: 0 installed, 1602 cancelled, 1603 failed, 3010\n"
                "  installed but a restart is needed (read modulo 256: 0, 66, 67, 194);\n"
                "  2 a bad command line or machine folder; 3 the sim stopped a run that\n"
@@ -72,10 +78,14 @@ int main(int argc, char** argv) {
   platform::sim::MachineOptions options;
   std::string autopilotFile, dumpDir;
   std::optional<std::string> commandLine;
+  std::vector<std::string> setupSwitches;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--help" || arg == "-h")
+    if (arg == "--") {
+      setupSwitches.assign(argv + i + 1, argv + argc);
+      break;
+    } else if (arg == "--help" || arg == "-h")
       return Usage(stdout);
     else if (arg == "--machine" && hasValue)
       options.machineDir = argv[++i];
@@ -99,7 +109,9 @@ int main(int argc, char** argv) {
     }
   }
   if (commandLine) {
-    if (options.machineDir.empty() || !options.mediaDir.empty() || !dumpDir.empty()) return Usage();
+    if (options.machineDir.empty() || !options.mediaDir.empty() || !dumpDir.empty() ||
+        !setupSwitches.empty())
+      return Usage();
     std::vector<pages::AutopilotStep> steps;
     std::string error;
     if (!autopilotFile.empty() && !app::ReadAutopilotScript(autopilotFile, &steps, &error)) {
@@ -133,6 +145,7 @@ int main(int argc, char** argv) {
   if (options.machineDir.empty() || options.mediaDir.empty()) return Usage();
 
   app::ScriptedRun run;
+  const app::SetupOptions setupOptions = app::ParseCommandLine(app::JoinArguments(setupSwitches));
   if (!autopilotFile.empty()) {
     std::vector<pages::AutopilotStep> steps;
     std::string why;
@@ -173,5 +186,5 @@ int main(int argc, char** argv) {
         [](const std::string& line) { std::fprintf(stderr, "qnexec.exe: %s\n", line.c_str()); });
     std::fprintf(stderr, "qnexec.exe: exit status %d\n", status);
   });
-  return app::RunScripted(base, std::move(run));
+  return app::RunScripted(base, std::move(run), setupOptions);
 }

@@ -1,4 +1,5 @@
-// setup.exe: the product's entry point. No command line is read.
+// setup.exe: the product's entry point. The command line holds the
+// switches of an unattended install (app/command_line.h; /? lists them).
 //
 // Test runs set environment variables instead (unset, the run is the
 // plain one):
@@ -12,6 +13,7 @@
 
 #include <string>
 
+#include "app/command_line.h"
 #include "app/scripted_run.h"
 #include "app/setup_run.h"
 #include "platform/win32/win32_platform.h"
@@ -47,15 +49,16 @@ void ToStandardError(const std::string& text) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   platform::win32::Win32Platform system;
+  const app::SetupOptions options = app::ParseCommandLine(commandLine ? commandLine : "");
   std::string script = system.platform().system.GetEnvironment("QUILLON_AUTOPILOT").value_or("");
   std::string log = system.platform().system.GetEnvironment("QUILLON_AUTOPILOT_LOG").value_or("");
   std::string dumps = system.platform().system.GetEnvironment("QUILLON_DUMP_PAGES").value_or("");
   std::string screenshots =
       system.platform().system.GetEnvironment("QUILLON_SCREENSHOTS").value_or("");
   if (script.empty() && dumps.empty() && screenshots.empty())
-    return app::RunSetup(system.platform());
+    return app::RunSetup(system.platform(), options);
 
   app::ScriptedRun run;
   if (!script.empty()) {
@@ -78,5 +81,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       system.widgets().Capture(page.hwnd(), screenshots + "\\" + name + ".bmp");
     };
   }
-  return app::RunScripted(system.platform(), std::move(run));
+  return app::RunScripted(system.platform(), std::move(run), options);
 }

@@ -48,6 +48,7 @@ archive::CompressServices CompressTest::Services() {
                                      std::lock_guard<std::mutex> lock(mutex_);
                                      checkpoints_.push_back(line);
                                    },
+                                   {},
                                    {}};
 }
 

@@ -120,6 +120,21 @@ TEST_F(SplitBuild, RefusingADiskEndsTheProcessAndKeepsWhatWasWritten) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "UnCompress2"), 0);
 }
 
+TEST_F(SplitBuild, WithNobodyToAskAMissingDiskFailsTheExtractionInsteadOfWaiting) {
+  WriteCabinets(media_, SplitPayload(), kCabinetSize);
+  Eject("file3.cab");
+  Lines told;
+  archive::CompressServices services = Services();
+  services.nobodyToAsk = [&](const std::string& prompt) { told.push_back(prompt); };
+  archive::CCompress compress(std::move(services), Media(/*split=*/true));
+  compress.SetProgressWindow(&progress_);
+  compress.SetEngine(engine_.get());
+  EXPECT_EQ(compress.UnCompress(), 0);
+  EXPECT_EQ(told, (Lines{"Please insert Disk 3.\r\nFile: " + OnMedia("file3.cab")}));
+  EXPECT_TRUE(Prompts().empty());
+  EXPECT_EQ(process_.terminations, 0);  // the run fails through its own path
+}
+
 TEST_F(SplitBuild, AsksForDiskOneBackAfterTheSet) {
   WriteCabinets(media_, SplitPayload(), kCabinetSize);
   Eject("file4.cab");

@@ -369,5 +369,9 @@ check sysinfo_probes sysinfo_probes
 # The animated splash on real windows, from screenshots (splash-checks.sh).
 . "$src/tests/wine/splash-checks.sh"
 
+# setup.exe's switches: a silent install and the switch list
+# (unattended-checks.sh).
+. "$src/tests/wine/unattended-checks.sh"
+
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
