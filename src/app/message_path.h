@@ -75,6 +75,12 @@ class MessagePathUi : public platform::Ui {
   }
   void WorkerStarted() override { ui_.WorkerStarted(); }
   void WorkerEnded() override { ui_.WorkerEnded(); }
+  std::unique_ptr<platform::UiThread> StartUiThread(platform::UiThreadWork& work) override {
+    return ui_.StartUiThread(work);
+  }
+  std::unique_ptr<platform::PacedWorker> StartPacedWorker(platform::PacedStep step) override {
+    return ui_.StartPacedWorker(std::move(step));
+  }
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override {
     return path_.Box(ui_, text, caption, type);
   }
