@@ -35,7 +35,6 @@ std::string LanguageName(const std::string& file) {
 }  // namespace
 
 void UnattendedSetup::Fail(const std::string& why) {
-  run_.log.Line("Setup failed: " + why);
   run_.LogEvent(why);
   run_.outcome.Fail(why);
   if (!silent())
@@ -109,9 +108,6 @@ bool UnattendedSetup::Prepare() {
   // are saved: what they say about the questions is kept now.
   languageMethod_ = run_.ReadScript("APPINFO", "METHOD");
   locked_ = run_.ReadScript("PASSWORD", "a1") == "Yes";
-  // The log where /LOG= puts it, unless the run's log is open already.
-  if (!options.logFile.empty() && run_.log.path().empty() && !run_.log.Open(options.logFile))
-    run_.LogEvent("Setup log: cannot create " + options.logFile);
   if (options.silent) {
     // As in a hidden run: no page is shown and the installation runs at once.
     run_.state.hiddenRun = kSet;

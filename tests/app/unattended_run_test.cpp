@@ -134,9 +134,10 @@ TEST_F(UnattendedRunTest, ALockedSilentRunEndsAtOnceWithoutItsPasswordAndGoesOnW
   EXPECT_EQ(frame().currentPage(), nullptr);  // no password page
   EXPECT_EQ(RunToEnd(), kExitFailed);
   EXPECT_TRUE(prompts.empty());
-  EXPECT_NE(RunLog().find("Setup failed: The setup is locked by a password and no answer file "
-                          "gives it: a silent run cannot ask"),
-            std::string::npos);
+  EXPECT_NE(
+      RunLog().find("The run failed (1603): The setup is locked by a password and no answer file "
+                    "gives it: a silent run cannot ask"),
+      std::string::npos);
 
   // Wrong, from the answer file in an interactive run: said, and no page.
   StartWith("/ANSWERS=C:\\answers.ini", kPages + std::string(kLocked),
