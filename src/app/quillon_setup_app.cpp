@@ -3,11 +3,15 @@
 namespace app {
 
 bool CQuillonSetupApp::InitInstance() {
+  // These come before the frame and its message path: a silent run must not
+  // stop at them waiting for a person.
+  const bool person = !options_.silent;
   if (!platform_.system.StartSockets()) {
-    platform_.ui.ShowMessageBox("Windows sockets initialization failed.", "", platform::kMbOk);
+    if (person)
+      platform_.ui.ShowMessageBox("Windows sockets initialization failed.", "", platform::kMbOk);
     return false;
   }
-  if (!platform_.process.CanLoadLibrary("RICHED32.DLL"))
+  if (!platform_.process.CanLoadLibrary("RICHED32.DLL") && person)
     platform_.ui.ShowMessageBox("Can't load RICHTEXT library.", "",
                                 platform::kMbOk | platform::kMbIconExclamation);
   platform_.ui.AskWindowToClose("ParleyClass");
