@@ -1,8 +1,8 @@
 #include "app/answer_file.h"
 
-#include <fstream>
 #include <set>
 
+#include "app/bounded_file.h"
 #include "platform/windows_text.h"
 
 namespace app {
@@ -210,20 +210,11 @@ bool ReadAnswerFile(const platform::Files& files, const std::string& path, Setup
     *error = "the answer file " + path + " is a folder";
     return false;
   }
-  std::ifstream in(files.NativePath(path), std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadAtMost(files.NativePath(path), kMaxAnswerFile, &text)) {
     *error = "cannot read the answer file " + path;
     return false;
   }
-  // Read no more than an answer file can be: a huge file is refused
-  // without being read into memory.
-  std::string text(kMaxAnswerFile + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    *error = "cannot read the answer file " + path;
-    return false;
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
   std::string why;
   if (!ParseAnswerFile(text, answers, &why)) {
     *error = "the answer file " + path + ": " + why;

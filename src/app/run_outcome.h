@@ -6,13 +6,16 @@
 #include <mutex>
 #include <string>
 
+#include "engine/product_removal.h"
+
 namespace app {
 
+// The same numbers the maintenance program ends with.
 enum ExitStatus : int {
-  kExitInstalled = 0,
-  kExitCancelled = 1602,
-  kExitFailed = 1603,
-  kExitRestartNeeded = 3010,
+  kExitInstalled = engine::kRemovalDone,
+  kExitCancelled = engine::kRemovalCancelled,
+  kExitFailed = engine::kRemovalFailed,
+  kExitRestartNeeded = engine::kRemovalRestartNeeded,
 };
 
 // The run's outcome, kept as it happens. A failure outranks a cancel, which

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/bounded_file.h"
 #include "app/command_line.h"
 #include "app/quillon_setup_app.h"
 #include "pages/page_dump.h"
@@ -19,19 +20,11 @@ bool ReadAutopilotScript(const std::string& path, std::vector<pages::AutopilotSt
     *error = "the autopilot script " + path + " is a folder";
     return false;
   }
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadAtMost(path, kMaxAutopilotScript, &text)) {
     *error = "cannot read the autopilot script " + path;
     return false;
   }
-  // Read no more than a script can be: /dev/zero must not fill the memory.
-  std::string text(kMaxAutopilotScript + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    *error = "cannot read the autopilot script " + path;
-    return false;
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > kMaxAutopilotScript) {
     *error = "the autopilot script " + path + " is larger than " +
              std::to_string(kMaxAutopilotScript) + " bytes";
