@@ -398,7 +398,7 @@ for i in $(seq 1 "$runs"); do
   read -r seconds peak <"$work/time.txt"
   echo "ref $seconds $peak" >>"$work/sim-results"
 done
-sim_dir=$(find "$work/machine/drives/c" -type d -name QnBench | head -1)
+sim_dir=$(find "$work/machine/drives/c" -type d -path '*/Program Files/QnBench' | head -1)
 [ -n "$sim_dir" ] || { echo "quillon-setup installed nothing" >&2; exit 1; }
 same_tree "quillon-setup" "$sim_dir"
 awk '

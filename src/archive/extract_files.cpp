@@ -34,15 +34,17 @@ intptr_t ExtractFileTable::OpenForReading(const std::string& path) {
 }
 
 intptr_t ExtractFileTable::CreateForWriting(const std::string& path) {
-  uint32_t attributes = files_.GetAttributes(path);
-  if (attributes != platform::kInvalidAttributes) {
-    if (attributes & (platform::kAttrReadOnly | platform::kAttrDirectory)) return -1;
-    // Replaced rather than written over: a longer old file must not keep its
-    // tail, and the system will not re-create a hidden or system file.
-    if (!files_.RemoveFile(path)) return -1;
-  }
-  std::FILE* file = std::fopen(files_.NativePath(path).c_str(), "wb");
+  std::FILE* file = files_.CreateForWriting(path);
   return file == nullptr ? -1 : Add(file, path);
+}
+
+bool ExtractFileTable::FinishWritten(intptr_t handle, const platform::FileTime* lastWrite,
+                                     uint32_t attributes) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return false;
+  const Slot slot = it->second;
+  open_.erase(it);
+  return files_.FinishWrittenFile(slot.file, slot.path, lastWrite, attributes);
 }
 
 uint32_t ExtractFileTable::Read(intptr_t handle, void* buffer, uint32_t count) {

@@ -1,5 +1,8 @@
 #include "platform/win32/win32_files.h"
 
+#include <aclapi.h>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace platform::win32 {
@@ -63,6 +66,79 @@ bool Win32Files::Copy(const std::string& from, const std::string& to, bool failI
 
 bool Win32Files::Move(const std::string& from, const std::string& to) {
   return MoveFileA(from.c_str(), to.c_str()) != 0;
+}
+
+bool Win32Files::MoveToFolderOf(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_COPY_ALLOWED: another volume fails instead of copying.
+  if (!MoveFileExA(from.c_str(), to.c_str(), 0)) return false;
+  // A renamed file keeps the security descriptor it had; an empty,
+  // unprotected list makes it take what its new folder hands down, as a
+  // file made there does. Where that cannot be done the file stays moved.
+  ACL empty;
+  if (InitializeAcl(&empty, sizeof empty, ACL_REVISION))
+    SetNamedSecurityInfoA(const_cast<char*>(to.c_str()), SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                          nullptr, nullptr, &empty, nullptr);
+  MarkForArchiving(to);
+  return true;
+}
+
+std::FILE* Win32Files::CreateForWriting(const std::string& path) {
+  // Created first, asked about only when that fails: asking for a name that
+  // is not there makes the system search the whole folder, and the
+  // creation searches it again.
+  auto create = [&path] {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE h = create();
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+      return nullptr;
+    // Hidden or system: the system will not re-create it, so it goes first.
+    if (!DeleteFileA(path.c_str())) return nullptr;
+    h = create();
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  if (fd == -1) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
+}
+
+bool Win32Files::FinishWrittenFile(std::FILE* file, const std::string& path,
+                                   const FileTime* lastWrite, uint32_t attributes) {
+  // Everything written reaches the file before the stamp: a later write
+  // would move its time again.
+  bool clean = std::fflush(file) == 0 && !std::ferror(file);
+  bool stamped = false;
+  if (clean) {
+    // Time and attributes through the handle that wrote the file, in one
+    // call, rather than opening it twice more by name.
+    FILE_BASIC_INFO info{};
+    if (lastWrite != nullptr) {
+      const FILETIME ft = ToFiletime(*lastWrite);
+      info.LastWriteTime.LowPart = ft.dwLowDateTime;
+      info.LastWriteTime.HighPart = static_cast<LONG>(ft.dwHighDateTime);
+    }
+    info.FileAttributes = attributes;
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    stamped = h != INVALID_HANDLE_VALUE &&
+              SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) != 0;
+  }
+  clean = std::fclose(file) == 0 && clean;
+  if (!clean) return false;
+  if (!stamped) {
+    if (lastWrite != nullptr) SetLastWriteTime(path, *lastWrite);
+    SetAttributes(path, attributes);
+  }
+  return true;
 }
 
 bool Win32Files::RemoveTree(const std::string& path) {
