@@ -158,14 +158,12 @@ int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std
                           bool mayMove) {
   platform::Files& files = context.platform.files;
   const bool font = IsFontDestination(destination);
+  // Where no file is in the way, a rename leaves what a copy would and saves
+  // writing the file twice; it fails, with nothing moved, over an existing
+  // file, which the copy's own rules then replace.
+  if (mayMove && !font && files.MoveToFolderOf(source, destination)) return kCopyGoOn;
   for (;;) {
     const uint32_t attributes = files.GetAttributes(destination);
-    // A file that is not there yet: a rename leaves what a copy would, and
-    // saves writing the file twice. Over an existing file the copy's own
-    // rules apply, so it is copied.
-    if (mayMove && !font && attributes == platform::kInvalidAttributes &&
-        files.MoveToFolderOf(source, destination))
-      return kCopyGoOn;
     if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrReadOnly) &&
         !(attributes & platform::kAttrDirectory))
       files.SetAttributes(destination, platform::kAttrNormal);
