@@ -387,8 +387,8 @@ TEST(EngineInstall, FontsAreRegisteredAndRecorded) {
 // over (the shortcut phase comes next).
 std::vector<std::string> UnpackedAfterCopy(InstallScenario& s, const std::string& script) {
   s.Script(script);
-  s.DataInf({"a.txt", Record("1"), "conf.ini", Record("256"), "old.txt", Record("0"),
-             "tallyo.ttf", "Destination Computer\\<FontsFolder>*0*0*0|"});
+  s.DataInf({"a.txt", Record("1"), "conf.ini", Record("256"), "old.txt", Record("0"), "tallyo.ttf",
+             "Destination Computer\\<FontsFolder>*0*0*0|"});
   s.Payload(0, "a.txt", "A");
   s.Payload(1, "conf.ini", "name=<ProductName>");
   s.Payload(2, "old.txt", "new");
@@ -432,8 +432,8 @@ TEST(EngineInstall, UnpackedFilesMoveIntoPlaceOnlyWhereTheRunFolderGoesAnyway) {
   }
   {
     InstallScenario s;
-    const std::string modules = std::string(kScript).replace(
-        std::string(kScript).find("TOTAL=0"), 7, "TOTAL=1");
+    const std::string modules =
+        std::string(kScript).replace(std::string(kScript).find("TOTAL=0"), 7, "TOTAL=1");
     EXPECT_EQ(UnpackedAfterCopy(s, modules), all);
     EXPECT_TRUE(s.Exists(s.RunFolder() + "F0_a.txt"));
   }
