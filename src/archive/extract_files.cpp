@@ -7,6 +7,7 @@ namespace {
 
 // Access bits of the descriptor-style open flags: 0 read, 1 write, 2 both.
 constexpr int kAccessMask = 0x0003;
+constexpr size_t kReadBuffer = 64 * 1024;
 
 }  // namespace
 
@@ -30,11 +31,15 @@ intptr_t ExtractFileTable::OpenForReading(const std::string& path) {
   if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory))
     return -1;
   std::FILE* file = std::fopen(files_.NativePath(path).c_str(), "rb");
-  return file == nullptr ? -1 : Add(file, path);
+  if (file == nullptr) return -1;
+  // The reader takes data blocks of up to 32 KB at a time; a small buffer
+  // would fetch each in many pieces.
+  std::setvbuf(file, nullptr, _IOFBF, kReadBuffer);
+  return Add(file, path);
 }
 
-intptr_t ExtractFileTable::CreateForWriting(const std::string& path) {
-  std::FILE* file = files_.CreateForWriting(path);
+intptr_t ExtractFileTable::CreateForWriting(const std::string& path, bool ownFolder) {
+  std::FILE* file = files_.CreateForWriting(path, ownFolder);
   return file == nullptr ? -1 : Add(file, path);
 }
 

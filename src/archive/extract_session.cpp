@@ -95,7 +95,9 @@ intptr_t ExtractSession::OnCopyFile(const FdiNotification& n) {
   // Recorded before the file exists, so that a half-done installation can
   // still be removed.
   if (target_.splitBuild && target_.engine != nullptr) target_.engine->LogUninstall("FILE", path);
-  intptr_t handle = table_.CreateForWriting(path);
+  // The run folder holds only what this extraction names; a split build
+  // writes into the installation folder, where other files may lie.
+  intptr_t handle = table_.CreateForWriting(path, !target_.splitBuild);
   if (handle == -1) {
     problem_ = "cannot create " + path;
     return -1;

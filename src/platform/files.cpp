@@ -17,7 +17,7 @@ void Files::MarkForArchiving(const std::string& path) {
   SetAttributes(path, (attributes & ~static_cast<uint32_t>(kAttrNormal)) | kAttrArchive);
 }
 
-std::FILE* Files::CreateForWriting(const std::string& path) {
+std::FILE* Files::CreateForWriting(const std::string& path, bool /*ownFolder*/) {
   const uint32_t attributes = GetAttributes(path);
   if (attributes != kInvalidAttributes) {
     if (attributes & (kAttrReadOnly | kAttrDirectory)) return nullptr;

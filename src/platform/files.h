@@ -65,8 +65,11 @@ class Files {
   // A new file to write, or an existing one emptied; a read-only file and a
   // folder are refused, a hidden or system one is replaced, as the system
   // would not re-create it. nullptr on failure. Written files end with
-  // FinishWrittenFile.
-  virtual std::FILE* CreateForWriting(const std::string& path);
+  // FinishWrittenFile. `ownFolder`: the folder was made by this run for
+  // names it chooses itself, so the name need not be matched against other
+  // names there without regard to case (a file system that matches that
+  // way in any case may ignore it).
+  virtual std::FILE* CreateForWriting(const std::string& path, bool ownFolder);
   // Closes a file from CreateForWriting, then gives it the last-write time
   // (none: the time stays) and the attributes. False when its data did not
   // all reach the disk; the file then keeps its own time and attributes.

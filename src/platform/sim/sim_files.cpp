@@ -346,7 +346,7 @@ bool SimFiles::RemoveTree(const std::string& path) {
   return true;
 }
 
-std::FILE* SimFiles::CreateForWriting(const std::string& path) {
+std::FILE* SimFiles::CreateForWriting(const std::string& path, bool /*ownFolder*/) {
   const uint32_t attributes = GetAttributes(path);
   if (attributes != kInvalidAttributes) {
     if (attributes & (kAttrReadOnly | kAttrDirectory)) return nullptr;

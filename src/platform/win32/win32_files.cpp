@@ -20,6 +20,8 @@ FILETIME ToFiletime(FileTime t) {
   return ft;
 }
 
+constexpr size_t kWriteBuffer = 64 * 1024;
+
 }  // namespace
 
 uint32_t Win32Files::GetAttributes(const std::string& path) const {
@@ -83,13 +85,16 @@ bool Win32Files::MoveToFolderOf(const std::string& from, const std::string& to) 
   return true;
 }
 
-std::FILE* Win32Files::CreateForWriting(const std::string& path) {
+std::FILE* Win32Files::CreateForWriting(const std::string& path, bool ownFolder) {
   // Created first, asked about only when that fails: asking for a name that
   // is not there makes the system search the whole folder, and the
-  // creation searches it again.
-  auto create = [&path] {
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  // creation searches it again. In a folder of our own, a file system that
+  // would search it for the name in another case is told not to: with
+  // thousands of unpacked files that search costs more than the writing.
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (ownFolder ? FILE_FLAG_POSIX_SEMANTICS : 0);
+  auto create = [&path, flags] {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, flags,
+                       nullptr);
   };
   HANDLE h = create();
   if (h == INVALID_HANDLE_VALUE) {
@@ -108,7 +113,13 @@ std::FILE* Win32Files::CreateForWriting(const std::string& path) {
     return nullptr;
   }
   std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) _close(fd);
+  if (file == nullptr) {
+    _close(fd);
+    return nullptr;
+  }
+  // The reader hands over blocks of up to 32 KB; a small buffer would cut
+  // each into several writes.
+  std::setvbuf(file, nullptr, _IOFBF, kWriteBuffer);
   return file;
 }
 

@@ -18,7 +18,7 @@ class Win32Files : public Files {
   bool Move(const std::string& from, const std::string& to) override;
   bool RemoveTree(const std::string& path) override;
   bool MoveToFolderOf(const std::string& from, const std::string& to) override;
-  std::FILE* CreateForWriting(const std::string& path) override;
+  std::FILE* CreateForWriting(const std::string& path, bool ownFolder) override;
   bool FinishWrittenFile(std::FILE* file, const std::string& path, const FileTime* lastWrite,
                          uint32_t attributes) override;
   std::vector<FindEntry> Find(const std::string& pattern) const override;
