@@ -21,6 +21,14 @@ FILETIME ToFiletime(FileTime t) {
 }
 
 constexpr size_t kWriteBuffer = 64 * 1024;
+constexpr size_t kMaxAccessLists = 1600;  // the engine's folder table
+
+// The folder holding a path; for a file at a drive's root, the root.
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash == 2 && path[1] == ':' ? 3 : slash);
+}
 
 }  // namespace
 
@@ -70,17 +78,39 @@ bool Win32Files::Move(const std::string& from, const std::string& to) {
   return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
 
+std::string Win32Files::FolderAccessList(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(accessListsMutex_);
+  auto known = accessLists_.find(folder);
+  if (known != accessLists_.end()) return known->second;
+  std::string bytes;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoA(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &dacl, nullptr, &descriptor) == ERROR_SUCCESS) {
+    if (dacl != nullptr) bytes.assign(reinterpret_cast<const char*>(dacl), dacl->AclSize);
+    LocalFree(descriptor);
+  }
+  // Kept for the run: an installation moves many files into few folders.
+  if (accessLists_.size() < kMaxAccessLists) accessLists_.emplace(folder, bytes);
+  return bytes;
+}
+
 bool Win32Files::MoveToFolderOf(const std::string& from, const std::string& to) {
   // Without MOVEFILE_COPY_ALLOWED: another volume fails instead of copying.
   if (!MoveFileExA(from.c_str(), to.c_str(), 0)) return false;
-  // A renamed file keeps the security descriptor it had; an empty,
-  // unprotected list makes it take what its new folder hands down, as a
-  // file made there does. Where that cannot be done the file stays moved.
-  ACL empty;
-  if (InitializeAcl(&empty, sizeof empty, ACL_REVISION))
-    SetNamedSecurityInfoA(const_cast<char*>(to.c_str()), SE_FILE_OBJECT,
-                          DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
-                          nullptr, nullptr, &empty, nullptr);
+  // A renamed file keeps the security descriptor it had, inherited from the
+  // folder it was made in. Where the new folder's list differs, an empty,
+  // unprotected list makes it take what the new folder hands down, as a
+  // file made there does; where the lists are the same it has that already.
+  // Where that cannot be done the file stays moved.
+  const std::string oldList = FolderAccessList(ParentFolder(from));
+  if (oldList.empty() || oldList != FolderAccessList(ParentFolder(to))) {
+    ACL empty;
+    if (InitializeAcl(&empty, sizeof empty, ACL_REVISION))
+      SetNamedSecurityInfoA(const_cast<char*>(to.c_str()), SE_FILE_OBJECT,
+                            DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                            nullptr, nullptr, &empty, nullptr);
+  }
   MarkForArchiving(to);
   return true;
 }

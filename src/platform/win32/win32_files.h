@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include "platform/files.h"
 
 namespace platform::win32 {
@@ -24,6 +28,14 @@ class Win32Files : public Files {
   std::vector<FindEntry> Find(const std::string& pattern) const override;
   std::string CurrentDirectory() const override;
   bool ChangeDirectory(const std::string& path) override;
+
+ private:
+  // A folder's access list as bytes, empty when it has none or cannot be
+  // read; read once per folder.
+  std::string FolderAccessList(const std::string& folder);
+
+  std::mutex accessListsMutex_;
+  std::map<std::string, std::string> accessLists_;
 };
 
 }  // namespace platform::win32
