@@ -7,6 +7,7 @@ namespace {
 
 // Access bits of the descriptor-style open flags: 0 read, 1 write, 2 both.
 constexpr int kAccessMask = 0x0003;
+constexpr size_t kReadBuffer = 64 * 1024;
 
 }  // namespace
 
@@ -30,19 +31,25 @@ intptr_t ExtractFileTable::OpenForReading(const std::string& path) {
   if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory))
     return -1;
   std::FILE* file = std::fopen(files_.NativePath(path).c_str(), "rb");
+  if (file == nullptr) return -1;
+  // The reader takes data blocks of up to 32 KB at a time; a small buffer
+  // would fetch each in many pieces.
+  std::setvbuf(file, nullptr, _IOFBF, kReadBuffer);
+  return Add(file, path);
+}
+
+intptr_t ExtractFileTable::CreateForWriting(const std::string& path, bool ownFolder) {
+  std::FILE* file = files_.CreateForWriting(path, ownFolder);
   return file == nullptr ? -1 : Add(file, path);
 }
 
-intptr_t ExtractFileTable::CreateForWriting(const std::string& path) {
-  uint32_t attributes = files_.GetAttributes(path);
-  if (attributes != platform::kInvalidAttributes) {
-    if (attributes & (platform::kAttrReadOnly | platform::kAttrDirectory)) return -1;
-    // Replaced rather than written over: a longer old file must not keep its
-    // tail, and the system will not re-create a hidden or system file.
-    if (!files_.RemoveFile(path)) return -1;
-  }
-  std::FILE* file = std::fopen(files_.NativePath(path).c_str(), "wb");
-  return file == nullptr ? -1 : Add(file, path);
+bool ExtractFileTable::FinishWritten(intptr_t handle, const platform::FileTime* lastWrite,
+                                     uint32_t attributes) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return false;
+  const Slot slot = it->second;
+  open_.erase(it);
+  return files_.FinishWrittenFile(slot.file, slot.path, lastWrite, attributes);
 }
 
 uint32_t ExtractFileTable::Read(intptr_t handle, void* buffer, uint32_t count) {

@@ -24,8 +24,13 @@ class ExtractFileTable final : public FdiSystem {
   // failure.
   intptr_t OpenForReading(const std::string& path);
   // Creates the file or empties an existing one. A read-only file or a folder
-  // is refused, as the system refuses to open them for writing.
-  intptr_t CreateForWriting(const std::string& path);
+  // is refused, as the system refuses to open them for writing. `ownFolder`
+  // as for platform::Files::CreateForWriting.
+  intptr_t CreateForWriting(const std::string& path, bool ownFolder = false);
+  // Closes a file from CreateForWriting and gives it its last-write time
+  // (none: left as it is) and attributes; false when it was not written
+  // whole or the handle is unknown.
+  bool FinishWritten(intptr_t handle, const platform::FileTime* lastWrite, uint32_t attributes);
 
   // The reader's calls. Open creates for writing when the flags ask for
   // write access, else opens for reading.

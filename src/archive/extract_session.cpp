@@ -75,6 +75,7 @@ intptr_t ExtractSession::OnEnumerate(const FdiNotification& n) {
   if (fileTotal_ != -1) return 0;
   const int total = n.iFolder;
   fileTotal_ = total;
+  steps_ = ProgressSteps(total);
   if (target_.progress != nullptr) {
     ExtractProgress* progress = target_.progress;
     services_.ui.Send([progress, total] { progress->SetRange(0, total); });
@@ -94,13 +95,17 @@ intptr_t ExtractSession::OnCopyFile(const FdiNotification& n) {
   // Recorded before the file exists, so that a half-done installation can
   // still be removed.
   if (target_.splitBuild && target_.engine != nullptr) target_.engine->LogUninstall("FILE", path);
-  intptr_t handle = table_.CreateForWriting(path);
+  // The run folder holds only what this extraction names; a split build
+  // writes into the installation folder, where other files may lie.
+  intptr_t handle = table_.CreateForWriting(path, !target_.splitBuild);
   if (handle == -1) {
     problem_ = "cannot create " + path;
     return -1;
   }
   const int done = ++filesDone_;
-  if (target_.progress != nullptr) {
+  // Each report waits for the user-interface thread: the bar moves in
+  // steps, not with every file.
+  if (target_.progress != nullptr && steps_.Due(done)) {
     ExtractProgress* progress = target_.progress;
     services_.ui.Send([progress, done] { progress->SetPosition(done); });
   }
@@ -109,21 +114,25 @@ intptr_t ExtractSession::OnCopyFile(const FdiNotification& n) {
 
 intptr_t ExtractSession::OnCloseFile(const FdiNotification& n) {
   // The stamp goes on the file as created, not on the entry's stored name.
-  const std::string path = table_.PathOf(n.hf);
-  if (table_.Close(n.hf) != 0) return 0;  // not written whole
-  if (path.empty()) return 0;
-  if (services_.files.Exists(path)) Stamp(path, n.date, n.time);
+  if (table_.PathOf(n.hf).empty()) {
+    table_.Close(n.hf);
+    return 0;
+  }
+  platform::FileTime stamp;
+  const bool stamped = StampOf(n.date, n.time, &stamp);
   const uint32_t attributes = n.attribs & kKeptAttributes;
-  services_.files.SetAttributes(path, attributes != 0 ? attributes : platform::kAttrNormal);
-  return 1;
+  // False: not written whole.
+  return table_.FinishWritten(n.hf, stamped ? &stamp : nullptr,
+                              attributes != 0 ? attributes : platform::kAttrNormal)
+             ? 1
+             : 0;
 }
 
-void ExtractSession::Stamp(const std::string& path, uint16_t date, uint16_t time) {
+bool ExtractSession::StampOf(uint16_t date, uint16_t time, platform::FileTime* utc) const {
   platform::FileTime local;
-  if (!DosStampToFileTime(date, time, &local)) return;
-  platform::FileTime utc = local;
-  if (services_.localToUtc && !services_.localToUtc(local, &utc)) return;
-  services_.files.SetLastWriteTime(path, utc);
+  if (!DosStampToFileTime(date, time, &local)) return false;
+  *utc = local;
+  return !services_.localToUtc || services_.localToUtc(local, utc);
 }
 
 intptr_t ExtractSession::OnNextCabinet(const FdiNotification& n) {

@@ -12,6 +12,7 @@
 #include "archive/extract_progress.h"
 #include "archive/extract_uninstall.h"
 #include "archive/fdi.h"
+#include "archive/progress_steps.h"
 
 namespace archive {
 
@@ -31,7 +32,8 @@ class ExtractSession {
       : services_(services),
         table_(table),
         target_(std::move(target)),
-        fileTotal_(target_.fileTotal) {}
+        fileTotal_(target_.fileTotal),
+        steps_(fileTotal_ < 0 ? 0 : fileTotal_) {}
 
   // The FdiNotify callback; the session is the copy's context. Never throws:
   // whatever a step throws is kept for Rethrow and the copy is aborted.
@@ -62,13 +64,15 @@ class ExtractSession {
   intptr_t OnCopyFile(const FdiNotification& n);
   intptr_t OnCloseFile(const FdiNotification& n);
   intptr_t OnNextCabinet(const FdiNotification& n);
-  void Stamp(const std::string& path, uint16_t date, uint16_t time);
+  // The entry's DOS stamp as the file system's time; false when it has none.
+  bool StampOf(uint16_t date, uint16_t time, platform::FileTime* utc) const;
 
   const CompressServices& services_;
   ExtractFileTable& table_;
   ExtractTarget target_;
   int filesDone_ = 0;
   int fileTotal_;
+  ProgressSteps steps_;
   std::exception_ptr failure_;
   std::string problem_;
   std::string cabinetFolder_;

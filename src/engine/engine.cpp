@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "archive/compress.h"
+#include "archive/progress_steps.h"
 #include "engine/associations.h"
 #include "engine/conditions.h"
 #include "engine/environment.h"
@@ -12,7 +13,6 @@
 #include "engine/ini_entries.h"
 #include "engine/installation_rollback.h"
 #include "engine/os_name.h"
-#include "engine/progress_steps.h"
 #include "engine/script_number.h"
 #include "engine/service_install.h"
 #include "engine/shortcuts.h"
@@ -351,7 +351,7 @@ bool CQNEngine::RunCopyPhase(ActionContext& context) {
   if (state_.payload.IsSplitBuild()) return ExtractSplitBuild();
   if (state_.previewMode == kSet) return true;
   FileCopyHooks hooks;
-  hooks.reportProgress = [this, steps = ProgressSteps(fileCount())](int index) mutable {
+  hooks.reportProgress = [this, steps = archive::ProgressSteps(fileCount())](int index) mutable {
     if (steps.Due(index)) PostProgress(index);
   };
   hooks.userCancelled = state_.userCancelled;
@@ -361,6 +361,7 @@ bool CQNEngine::RunCopyPhase(ActionContext& context) {
   hooks.downloadFile = [this](const std::string& sourceLine, const std::string& destination) {
     return DownloadFile(sourceLine, destination);
   };
+  hooks.takeSources = SourcesGoWithTheRunFolder();
   return CopyFiles(context, registro_, fileList_.records, hooks) == kCopyGoOn;
 }
 
@@ -431,10 +432,21 @@ web::DownloadResult CQNEngine::DownloadFile(const std::string& sourceLine,
   return outcome.result;
 }
 
+bool CQNEngine::MergeModulesNeedTheRunFolder() const {
+  // The finishing step installs them from there.
+  return ScriptInt(platform_.profile.Read(state_.scriptFile, "MERGEMODULES", "TOTAL")) != 0;
+}
+
+bool CQNEngine::SourcesGoWithTheRunFolder() const {
+  if (state_.diskImageMedia == kSet || state_.payload.IsSplitBuild()) return false;  // the media
+  // File actions may still use the unpacked files after the copy.
+  return state_.keepTemporaryFiles != kSet && !MergeModulesNeedTheRunFolder();
+}
+
 void CQNEngine::RemoveTemporaryFiles() {
   if (state_.keepTemporaryFiles == kSet) return;
   SetStatus("Removing temporary files...");
-  if (ScriptInt(platform_.profile.Read(state_.scriptFile, "MERGEMODULES", "TOTAL")) != 0) return;
+  if (MergeModulesNeedTheRunFolder()) return;
   const std::string folder = expander_.ExpandMacros("<TempFolder>" + state_.runFolderName);
   Event("1");
   Event(folder);

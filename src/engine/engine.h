@@ -124,6 +124,10 @@ class CQNEngine : public platform::TimerOwner {
   void ReportProgress(int index);
   void ErrorBox(int number, const std::string& message);
   void RemoveTemporaryFiles();
+  bool MergeModulesNeedTheRunFolder() const;
+  // The unpacked payload lies in the run folder, which goes after the run
+  // with nothing reading its files meanwhile: the copy pass may move them.
+  bool SourcesGoWithTheRunFolder() const;
   bool FileExists(const std::string& path) const;
   void LogUninstall(const std::string& kind, const std::string& value);
   // A web record: its address (the source line, with an optional condition

@@ -50,6 +50,10 @@ std::string ExpandFileText(ActionContext& context, const std::string& source) {
   return target;
 }
 
+bool IsFontDestination(const std::string& destination) {
+  return destination.find("Fonts") != std::string::npos;
+}
+
 void InstallFont(ActionContext& context, CRegistro& registro, const std::string& destination) {
   platform::Files& files = context.platform.files;
   if (!files.Exists(destination) || files.IsDirectory(destination)) return;
@@ -145,10 +149,19 @@ std::string DestinationOf(const ActionContext& context, const FileRecord& record
   return context.Expand(folder + record.fileName);
 }
 
+bool MovesIntoPlace(int options, const std::string& destination) {
+  return !(options & kOptExpandMacros) && !IsFontDestination(destination);
+}
+
 int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std::string& source,
-                          const std::string& destination, bool vital, const FileCopyHooks& hooks) {
+                          const std::string& destination, bool vital, const FileCopyHooks& hooks,
+                          bool mayMove) {
   platform::Files& files = context.platform.files;
-  const bool font = destination.find("Fonts") != std::string::npos;
+  const bool font = IsFontDestination(destination);
+  // Where no file is in the way, a rename leaves what a copy would and saves
+  // writing the file twice; it fails, with nothing moved, over an existing
+  // file, which the copy's own rules then replace.
+  if (mayMove && !font && files.MoveToFolderOf(source, destination)) return kCopyGoOn;
   for (;;) {
     const uint32_t attributes = files.GetAttributes(destination);
     if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrReadOnly) &&
@@ -206,8 +219,9 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
         written = true;
       } else {
         if (options & kOptExpandMacros) source = ExpandFileText(context, source);
-        const int copy = CopyFileWithOverwrite(context, registro, source, destination,
-                                               (options & kOptVital) != 0, hooks);
+        const int copy = CopyFileWithOverwrite(
+            context, registro, source, destination, (options & kOptVital) != 0, hooks,
+            hooks.takeSources && MovesIntoPlace(options, destination));
         if (copy == kCopyAbort) return kCopyAbort;
         written = copy == kCopyGoOn;
       }

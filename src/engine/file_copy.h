@@ -36,6 +36,10 @@ struct FileCopyHooks {
   // none fails every web record.
   std::function<web::DownloadResult(const std::string& sourceLine, const std::string& destination)>
       downloadFile;
+  // The source folder goes after the run and nothing reads it meanwhile: a
+  // file may be moved into place rather than copied, where that leaves the
+  // same file (see MovesIntoPlace).
+  bool takeSources = false;
 };
 
 // Registry key of the installed fonts, under HKEY_LOCAL_MACHINE.
@@ -49,9 +53,18 @@ int CopyFiles(ActionContext& context, CRegistro& registro, const std::vector<Fil
               const FileCopyHooks& hooks);
 
 // Copies one file over whatever is there, asking what to do on failure;
-// kCopyGoOn only when the destination was written.
+// kCopyGoOn only when the destination was written. With `mayMove`, a
+// destination that does not exist yet is made by moving the source there
+// when the file system can (same volume); otherwise it is copied.
 int CopyFileWithOverwrite(ActionContext& context, CRegistro& registro, const std::string& source,
-                          const std::string& destination, bool vital, const FileCopyHooks& hooks);
+                          const std::string& destination, bool vital, const FileCopyHooks& hooks,
+                          bool mayMove = false);
+
+// Whether a record's file may be moved rather than copied when the pass may
+// take its sources: not when its text is rewritten first (the rewritten
+// copy is installed, the source stays) nor for a font, which is registered
+// from a copy.
+bool MovesIntoPlace(int options, const std::string& destination);
 
 // "Destination Computer\" removed, a backslash added, the name appended,
 // all macro-expanded.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,27 @@ class Files {
   // Deletes a folder with everything below it.
   virtual bool RemoveTree(const std::string& path) = 0;
 
+  // Gives a file a new name on the same volume and leaves it as a copy made
+  // there would be: marked for archiving, and with the security settings
+  // the destination folder hands down, not those of the folder it came
+  // from. False, with nothing moved, when the target exists or lies on
+  // another volume.
+  virtual bool MoveToFolderOf(const std::string& from, const std::string& to);
+
+  // A new file to write, or an existing one emptied; a read-only file and a
+  // folder are refused, a hidden or system one is replaced, as the system
+  // would not re-create it. nullptr on failure. Written files end with
+  // FinishWrittenFile. `ownFolder`: the folder was made by this run for
+  // names it chooses itself, so the name need not be matched against other
+  // names there without regard to case (a file system that matches that
+  // way in any case may ignore it).
+  virtual std::FILE* CreateForWriting(const std::string& path, bool ownFolder);
+  // Closes a file from CreateForWriting, then gives it the last-write time
+  // (none: the time stays) and the attributes. False when its data did not
+  // all reach the disk; the file then keeps its own time and attributes.
+  virtual bool FinishWrittenFile(std::FILE* file, const std::string& path,
+                                 const FileTime* lastWrite, uint32_t attributes);
+
   // Entries matching a pattern such as "C:\Setup\^!*.*" ('*' and '?' in the
   // last component, compared without case), "." and ".." included for
   // folders as the real system reports them.
@@ -63,6 +85,8 @@ class Files {
   virtual bool ChangeDirectory(const std::string& path) = 0;
 
   // Convenience built on the calls above.
+  // Sets the archive bit when it is clear, as writing the file would.
+  void MarkForArchiving(const std::string& path);
   bool Exists(const std::string& path) const { return GetAttributes(path) != kInvalidAttributes; }
   bool IsDirectory(const std::string& path) const {
     uint32_t a = GetAttributes(path);

@@ -383,6 +383,62 @@ TEST(EngineInstall, FontsAreRegisteredAndRecorded) {
   EXPECT_NE(all.find("font\tchanged"), std::string::npos);
 }
 
+// The unpacked files of the run folder, as they are once the copy pass is
+// over (the shortcut phase comes next).
+std::vector<std::string> UnpackedAfterCopy(InstallScenario& s, const std::string& script) {
+  s.Script(script);
+  s.DataInf({"a.txt", Record("1"), "conf.ini", Record("256"), "old.txt", Record("0"), "tallyo.ttf",
+             "Destination Computer\\<FontsFolder>*0*0*0|"});
+  s.Payload(0, "a.txt", "A");
+  s.Payload(1, "conf.ini", "name=<ProductName>");
+  s.Payload(2, "old.txt", "new");
+  s.Payload(3, "tallyo.ttf", "font");
+  s.WriteFile(s.InstallDir() + "old.txt", "old");
+  std::vector<std::string> left;
+  s.actions.shortcuts = [&](engine::ActionContext&) {
+    for (const char* name : {"F0_a.txt", "F1_conf.ini", "F2_old.txt", "F3_tallyo.ttf"})
+      if (s.Exists(s.RunFolder() + name)) left.push_back(name);
+  };
+  EXPECT_EQ(s.Run(), 1);
+  // Moved or copied, the installation is the same.
+  EXPECT_EQ(s.ReadFile(s.InstallDir() + "a.txt"), "A");
+  EXPECT_EQ(s.platform().files.GetAttributes(s.InstallDir() + "a.txt"),
+            platform::kAttrReadOnly | platform::kAttrArchive);
+  EXPECT_EQ(s.ReadFile(s.InstallDir() + "conf.ini"), "name=Test Product");
+  EXPECT_EQ(s.ReadFile(s.InstallDir() + "old.txt"), "new");
+  EXPECT_EQ(s.ReadFile(s.state.folders.fonts + "\\tallyo.ttf"), "font");
+  EXPECT_EQ(s.LogLinesOf("FILE").size(), 4u);
+  return left;
+}
+
+// Where the run folder goes after the run and nothing reads it meanwhile, a
+// file that lands where nothing is in the way is moved into place; a file
+// whose text is rewritten, one that replaces an existing file and a font
+// are copied. File actions and merge modules keep the run folder: then
+// everything is copied and stays.
+TEST(EngineInstall, UnpackedFilesMoveIntoPlaceOnlyWhereTheRunFolderGoesAnyway) {
+  const std::vector<std::string> copied = {"F1_conf.ini", "F2_old.txt", "F3_tallyo.ttf"};
+  const std::vector<std::string> all = {"F0_a.txt", "F1_conf.ini", "F2_old.txt", "F3_tallyo.ttf"};
+  {
+    InstallScenario s;
+    EXPECT_EQ(UnpackedAfterCopy(s, kScript), copied);
+    EXPECT_FALSE(s.Exists(s.RunFolder()));
+  }
+  {
+    InstallScenario s;
+    s.state.keepTemporaryFiles = 255;  // a file action may use them
+    EXPECT_EQ(UnpackedAfterCopy(s, kScript), all);
+    EXPECT_EQ(s.ReadFile(s.RunFolder() + "F0_a.txt"), "A");
+  }
+  {
+    InstallScenario s;
+    const std::string modules =
+        std::string(kScript).replace(std::string(kScript).find("TOTAL=0"), 7, "TOTAL=1");
+    EXPECT_EQ(UnpackedAfterCopy(s, modules), all);
+    EXPECT_TRUE(s.Exists(s.RunFolder() + "F0_a.txt"));
+  }
+}
+
 TEST(EngineInstall, EmptyFolderRecordOnlyCreatesTheFolder) {
   InstallScenario s;
   s.Script(kScript);
@@ -420,6 +476,8 @@ TEST(EngineInstall, DiskImageAndSplitBuildsReadFromTheMedia) {
   s.Run();
   EXPECT_EQ(s.engine().sourceFolder(), s.state.folders.currentDirectory + "DiskImage1\\");
   EXPECT_EQ(s.ReadFile(s.InstallDir() + "a.txt"), "from image");
+  // The media's own file is copied, never moved away.
+  EXPECT_TRUE(s.Exists(s.state.folders.currentDirectory + "DiskImage1\\F0_a.txt"));
 }
 
 }  // namespace

@@ -377,6 +377,23 @@ bool SimFiles::RemoveTree(const std::string& path) {
   return true;
 }
 
+std::FILE* SimFiles::CreateForWriting(const std::string& path, bool /*ownFolder*/) {
+  const uint32_t attributes = GetAttributes(path);
+  if (attributes != kInvalidAttributes) {
+    if (attributes & (kAttrReadOnly | kAttrDirectory)) return nullptr;
+    // Replaced, not written over, as the generic form does.
+    if (!RemoveFile(path)) return nullptr;
+  }
+  const std::string host = HostPath(path);
+  if (host.empty() || !Writable(path)) return nullptr;
+  std::FILE* file = std::fopen(host.c_str(), "wb");
+  // Learnt like every name the sim makes, rather than forgotten as a name
+  // made behind its back: the next new name in the folder is then looked
+  // for without reading the folder again.
+  if (file != nullptr) map_.NoteCreated(host);
+  return file;
+}
+
 std::vector<FindEntry> SimFiles::Find(const std::string& pattern) const {
   std::vector<FindEntry> entries;
   std::string normalized = Normalize(pattern);

@@ -43,6 +43,7 @@ class SimFiles : public Files {
   bool Copy(const std::string& from, const std::string& to, bool failIfExists) override;
   bool Move(const std::string& from, const std::string& to) override;
   bool RemoveTree(const std::string& path) override;
+  std::FILE* CreateForWriting(const std::string& path, bool ownFolder) override;
   std::vector<FindEntry> Find(const std::string& pattern) const override;
   std::string CurrentDirectory() const override;
   bool ChangeDirectory(const std::string& path) override;

@@ -1,5 +1,5 @@
-// The positions the copy phase hands to the progress bar.
-#include "engine/progress_steps.h"
+// The positions the extraction and the copy phase hand to the progress bar.
+#include "archive/progress_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 std::vector<int> Reported(int total) {
-  engine::ProgressSteps steps(total);
+  archive::ProgressSteps steps(total);
   std::vector<int> reported;
   for (int index = 0; index < total; ++index)
     if (steps.Due(index)) reported.push_back(index);
@@ -34,7 +34,7 @@ TEST(ProgressSteps, ManyFilesMoveTheBarInAtMostAHundredEvenSteps) {
   EXPECT_EQ(odd.size(), 100u);
   for (size_t i = 1; i < odd.size(); ++i) EXPECT_GT(odd[i], odd[i - 1]);
   // Counts near the table's limit do not overflow the step arithmetic.
-  engine::ProgressSteps large(2000000000);
+  archive::ProgressSteps large(2000000000);
   EXPECT_TRUE(large.Due(0));
   EXPECT_FALSE(large.Due(1));
   EXPECT_TRUE(large.Due(1999999999));

@@ -1,4 +1,4 @@
-// Which file positions go to the progress bar. Every report is a hand-over
+// Which file positions go to a progress bar. Every report is a hand-over
 // to the user-interface thread; one per file made those hand-overs cost more
 // than copying the files when the processor is busy. The bar moves in at
 // most `steps` steps over the run, always from the first file on, so a run
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace archive {
 
 class ProgressSteps {
  public:
@@ -28,4 +28,4 @@ class ProgressSteps {
   int64_t last_ = -1;
 };
 
-}  // namespace engine
+}  // namespace archive
