@@ -34,12 +34,12 @@ std::string LanguageName(const std::string& file) {
 
 }  // namespace
 
-void UnattendedSetup::Fail(const std::string& why) {
+void UnattendedSetup::Fail(const std::string& why, const std::string& more) {
   run_.LogEvent(why);
   run_.outcome.Fail(why);
   if (!silent())
-    run_.platform.ui.ShowMessageBox(why, pages::kSetupCaption,
-                                    platform::kMbOk | platform::kMbIconError);
+    run_.platform.ui.ShowMessageBox(more.empty() ? why : why + "\r\n\r\n" + more,
+                                    pages::kSetupCaption, platform::kMbOk | platform::kMbIconError);
 }
 
 bool UnattendedSetup::CheckFolder(const std::string& path, const std::string& source,
@@ -114,7 +114,8 @@ bool UnattendedSetup::Prepare() {
     run_.log.Line("Silent run: no page is shown");
   }
   if (!options.unknownSwitch.empty()) {
-    Fail("The switch " + options.unknownSwitch + " is not known.\r\n\r\n" + SwitchesHelpText());
+    // The log keeps the one line that matters; the box shows what is known.
+    Fail("The switch " + options.unknownSwitch + " is not known.", SwitchesHelpText());
     return false;
   }
   if (!options.installFolder.empty()) {

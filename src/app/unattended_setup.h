@@ -49,8 +49,8 @@ class UnattendedSetup {
   void SaveAnswers(const PageSequence& sequence);
 
   // Ends nothing itself: logs why the run fails, notes it in the outcome
-  // and, when a person is there, says it in a box.
-  void Fail(const std::string& why);
+  // and, when a person is there, says it in a box, with `more` after it there.
+  void Fail(const std::string& why, const std::string& more = "");
 
  private:
   // The browse's rules for a folder named by `source`; the folder with a
