@@ -11,6 +11,8 @@ constexpr int32_t kLaunch = 255;
 // When the language file has no failure text of its own.
 const char kInstallationFailedText[] =
     "The installation of [ProductName] was interrupted before it was complete.";
+// Nor its title, which the layout words for a finished installation.
+const char kInstallationFailedTitle[] = "Setup Interrupted";
 
 }  // namespace
 
@@ -31,6 +33,11 @@ void SetUpCompletionPage(CImageWindow& page, IStandardPageHost& host) {
     if (text.empty()) text = kInstallationFailedText;
     if (status != platform::kNoWindow)
       p.widgets.SetText(status, driver.ExpandMacros(BracketsToAngles(text)));
+    platform::WindowHandle title = page.WindowByName("IDC_TITLE");
+    std::string heading = languageText("SetupCompleteError", "4");
+    if (heading.empty()) heading = kInstallationFailedTitle;
+    if (title != platform::kNoWindow)
+      p.widgets.SetText(title, driver.ExpandMacros(BracketsToAngles(heading)));
     host.SetLaunchFile(0);
     host.SetLaunchReadme(0);
   }

@@ -197,9 +197,14 @@ TEST_F(OutcomeTest, NoRestartLeavesTheMachineUpAndExits3010) {
 }
 
 // Without its own failure text the completion page says it in built-in
-// words, never the success text.
+// words, never the success text, in its title too.
 TEST_F(OutcomeTest, AFailurePageWithoutALanguageTextUsesTheBuiltInOne) {
-  WriteFile(root / "media" / "language.lan", "[SetupCompleteSuccess]\n6=Launch\n");
+  WriteFile(root / "media" / "language.lan",
+            "[SetupCompleteSuccess]\n3=Setup Completed\n6=Launch\n");
+  Theme("complete.lcd", Layout({{"TEXT", "IDC_TITLE"},
+                                {"TEXT", "IDC_INSTALLSTATUS"},
+                                {"CHECKBOX", "IDC_LAUNCHFILE"},
+                                {"BUTTON", "IDC_FINISH"}}));
   Package(true, 64, false);
   dialogAnswer = platform::kIdCancel;
   Start(kList);
@@ -207,6 +212,7 @@ TEST_F(OutcomeTest, AFailurePageWithoutALanguageTextUsesTheBuiltInOne) {
   ASSERT_EQ(Shown(), "complete.lcd");
   EXPECT_EQ(Model("IDC_INSTALLSTATUS").text,
             "The installation of Tallyo Notes was interrupted before it was complete.");
+  EXPECT_EQ(Model("IDC_TITLE").text, "Setup Interrupted");
 }
 
 // The command line moves the log; a file that cannot be created is said in
