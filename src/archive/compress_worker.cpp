@@ -100,8 +100,12 @@ WorkerResult Worker::Run() {
 
   Log("CompactFilesTH6");
   ExtractSession session(services_, table, target);
-  const bool copied = CopySet(fdi.get(), session, name, folder);
-  result.filesDone = session.FilesDone();
+  bool copied = CopySet(fdi.get(), session, name, folder);
+  // Every file is on disk, or known not to be, before the copy is called
+  // done.
+  const bool written = table.FinishWrites();
+  copied = copied && written;
+  result.filesDone = written ? session.FilesDone() : table.FilesCreatedBehind();
   result.fileTotal = session.FileTotal();
   try {
     session.RethrowFailure();
@@ -111,6 +115,7 @@ WorkerResult Worker::Run() {
   if (!copied) {
     result.status = kCompressCopyFailed;
     result.problem = !session.Problem().empty()    ? session.Problem()
+                     : !written                    ? table.WriteProblem()
                      : error.code != kFdiErrorNone ? FdiErrorText(error.code)
                                                    : std::string();
     return result;

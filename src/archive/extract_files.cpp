@@ -12,7 +12,8 @@ constexpr size_t kReadBuffer = 64 * 1024;
 }  // namespace
 
 ExtractFileTable::~ExtractFileTable() {
-  for (auto& [handle, slot] : open_) std::fclose(slot.file);
+  for (auto& [handle, slot] : open_)
+    if (slot.file != nullptr) std::fclose(slot.file);
 }
 
 intptr_t ExtractFileTable::Add(std::FILE* file, const std::string& path) {
@@ -39,8 +40,26 @@ intptr_t ExtractFileTable::OpenForReading(const std::string& path) {
 }
 
 intptr_t ExtractFileTable::CreateForWriting(const std::string& path, bool ownFolder) {
+  if (ownFolder) {
+    if (!behind_) behind_ = std::make_unique<WriteBehind>(files_);
+    const intptr_t handle = next_;
+    if (!behind_->Create(handle, path)) return -1;
+    return Add(nullptr, path);
+  }
   std::FILE* file = files_.CreateForWriting(path, ownFolder);
   return file == nullptr ? -1 : Add(file, path);
+}
+
+bool ExtractFileTable::FinishWrites() {
+  return !behind_ || behind_->Drain();
+}
+
+std::string ExtractFileTable::WriteProblem() const {
+  return behind_ ? behind_->Problem() : std::string();
+}
+
+int ExtractFileTable::FilesCreatedBehind() const {
+  return behind_ ? behind_->FilesCreated() : 0;
 }
 
 bool ExtractFileTable::FinishWritten(intptr_t handle, const platform::FileTime* lastWrite,
@@ -49,6 +68,11 @@ bool ExtractFileTable::FinishWritten(intptr_t handle, const platform::FileTime* 
   if (it == open_.end()) return false;
   const Slot slot = it->second;
   open_.erase(it);
+  if (slot.file == nullptr) {
+    std::optional<platform::FileTime> stamp;
+    if (lastWrite != nullptr) stamp = *lastWrite;
+    return behind_->Finish(handle, stamp, attributes);
+  }
   return files_.FinishWrittenFile(slot.file, slot.path, lastWrite, attributes);
 }
 
@@ -61,6 +85,9 @@ uint32_t ExtractFileTable::Read(intptr_t handle, void* buffer, uint32_t count) {
 }
 
 uint32_t ExtractFileTable::Write(intptr_t handle, const void* buffer, uint32_t count) {
+  auto it = open_.find(handle);
+  if (it != open_.end() && it->second.file == nullptr)
+    return behind_->Write(handle, buffer, count) ? count : 0;
   std::FILE* file = Find(handle);
   if (file == nullptr) return kFdiIoError;
   return static_cast<uint32_t>(std::fwrite(buffer, 1, count, file));
@@ -80,6 +107,10 @@ int ExtractFileTable::Close(intptr_t handle) {
   if (it == open_.end()) return -1;
   std::FILE* file = it->second.file;
   open_.erase(it);
+  if (file == nullptr) {
+    behind_->Abandon(handle);
+    return -1;  // not finished: not the entry whole
+  }
   // A failed flush means the file on disk is not what was written.
   bool clean = !std::ferror(file);
   return std::fclose(file) == 0 && clean ? 0 : -1;

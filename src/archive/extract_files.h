@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "archive/fdi_system.h"
+#include "archive/write_behind.h"
 #include "platform/files.h"
 
 namespace archive {
@@ -25,12 +27,20 @@ class ExtractFileTable final : public FdiSystem {
   intptr_t OpenForReading(const std::string& path);
   // Creates the file or empties an existing one. A read-only file or a folder
   // is refused, as the system refuses to open them for writing. `ownFolder`
-  // as for platform::Files::CreateForWriting.
+  // as for platform::Files::CreateForWriting; such files are written behind
+  // the reader, so a failure shows in a later call and in FinishWrites.
   intptr_t CreateForWriting(const std::string& path, bool ownFolder = false);
   // Closes a file from CreateForWriting and gives it its last-write time
   // (none: left as it is) and attributes; false when it was not written
   // whole or the handle is unknown.
   bool FinishWritten(intptr_t handle, const platform::FileTime* lastWrite, uint32_t attributes);
+
+  // Waits until every file written behind is done; false when one failed.
+  bool FinishWrites();
+  // Why a file written behind failed; empty while none did.
+  std::string WriteProblem() const;
+  // Files created behind the reader so far.
+  int FilesCreatedBehind() const;
 
   // The reader's calls. Open creates for writing when the flags ask for
   // write access, else opens for reading.
@@ -49,7 +59,7 @@ class ExtractFileTable final : public FdiSystem {
 
  private:
   struct Slot {
-    std::FILE* file = nullptr;
+    std::FILE* file = nullptr;  // null for a file written behind
     std::string path;
   };
   intptr_t Add(std::FILE* file, const std::string& path);
@@ -58,6 +68,8 @@ class ExtractFileTable final : public FdiSystem {
   platform::Files& files_;
   std::map<intptr_t, Slot> open_;
   intptr_t next_ = 1;
+  // Started with the first file of a folder of our own.
+  std::unique_ptr<WriteBehind> behind_;
 };
 
 }  // namespace archive

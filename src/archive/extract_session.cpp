@@ -99,7 +99,9 @@ intptr_t ExtractSession::OnCopyFile(const FdiNotification& n) {
   // writes into the installation folder, where other files may lie.
   intptr_t handle = table_.CreateForWriting(path, !target_.splitBuild);
   if (handle == -1) {
-    problem_ = "cannot create " + path;
+    // A file written behind may have failed before this one was asked for.
+    const std::string behind = table_.WriteProblem();
+    problem_ = behind.empty() ? "cannot create " + path : behind;
     return -1;
   }
   const int done = ++filesDone_;

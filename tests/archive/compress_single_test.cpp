@@ -165,8 +165,11 @@ TEST_F(SingleArchive, AReadOnlyDestinationFileFailsTheCopyAndKeepsEarlierFiles) 
   EXPECT_EQ(compress->Status(), kCompressCopyFailed);
   EXPECT_EQ(Read(runFolder_ + "F1_a.txt"), "a");
   EXPECT_EQ(Read(runFolder_ + "F2_b.txt"), "old");
+  // Files are written behind the reader: the failure still stops the
+  // extraction at that file, nothing after it is made, and it is named.
   EXPECT_FALSE(Files().Exists(runFolder_ + "F3_c.txt"));
   EXPECT_EQ(compress->FilesDone(), 1);
+  EXPECT_EQ(compress->Problem(), "cannot create " + runFolder_ + "F2_b.txt");
   const Lines log = Checkpoints();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(Lines(log.end() - 3, log.end()),
