@@ -144,6 +144,8 @@ void CQNEngine::Abort() {
 void CQNEngine::RollBack() {
   // Preview mode changed nothing that the log lists as made.
   if (state_.previewMode == kSet) return;
+  // Read, then removed with its folder: not held open meanwhile.
+  if (uninstallLog_) uninstallLog_->Close();
   SetStatus("Removing the files installed...");
   const UndoReport report =
       RollBackInstallation(platform_, uninstallLogPath_, uninstallFolder_,
@@ -249,6 +251,8 @@ int CQNEngine::Install() {
     if (!platform_.ui.PumpUntil([this] { return workerDone_.load(); })) std::this_thread::yield();
   }
   worker.join();
+  // The maintenance program and a later setup read and remove the log.
+  uninstallLog_->Close();
   // The run ended (finished or rolled back): nothing is left for the next
   // setup to roll back, unless the rollback itself could not finish.
   if (!rollbackIncomplete_ && platform_.files.Exists(RunMarkerPath())) {

@@ -2,6 +2,7 @@
 // makes, appended as each change happens, for the maintenance program.
 #pragma once
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -17,8 +18,13 @@ class UninstallLog : public archive::UninstallRecorder {
   // missing, so the first records of a new product are not lost.
   UninstallLog(platform::Files& files, std::string path, Logger log = {})
       : files_(files), path_(std::move(path)), log_(std::move(log)) {}
+  ~UninstallLog() override;
+  UninstallLog(const UninstallLog&) = delete;
+  UninstallLog& operator=(const UninstallLog&) = delete;
 
   // Appends "kind=value\r\n" with nothing escaped; safe from any thread.
+  // The file stays open between lines and each line is flushed, so a
+  // reader sees every line written; the next line after Close reopens it.
   void LogUninstall(const std::string& kind, const std::string& value) override;
 
   // Told of each line written, as "kind=value": the run log lists every
@@ -27,6 +33,8 @@ class UninstallLog : public archive::UninstallRecorder {
 
   // Removes an earlier installation's log so this run starts a fresh one.
   void Reset();
+  // Lets go of the file, which the system will not delete while it is open.
+  void Close();
 
   const std::string& path() const { return path_; }
 
@@ -36,6 +44,7 @@ class UninstallLog : public archive::UninstallRecorder {
   Logger log_;
   Logger watcher_;
   std::mutex mutex_;
+  std::FILE* out_ = nullptr;
 };
 
 }  // namespace engine
