@@ -364,7 +364,7 @@ void CMainFrame::OpenPage(const std::string& layoutName, int index, int count, b
   // The progress page starts the installation a moment after it appears,
   // hidden or not; a page behaviour that sets the same timer replaces it.
   if (layoutName == "progress.lcd")
-    platform_.ui.SetTimer(&page, pages::CImageWindow::kTimerInstall, 300);
+    platform_.ui.SetTimer(&page, pages::CImageWindow::kTimerInstall, PauseForAPerson(300));
   if (shown && pageShown_) pageShown_(page);
 }
 
@@ -421,11 +421,17 @@ void CMainFrame::RunFinishing() {
 
 void CMainFrame::ShowMergeModulesPage() {
   OpenPage("3rdparty.lcd", kOutsidePageIndex, kOutsidePageCount, !unattended_.silent());
-  platform_.ui.SetTimer(this, kTimerMergeModules, 1000);
+  platform_.ui.SetTimer(this, kTimerMergeModules, PauseForAPerson(1000));
 }
 
 void CMainFrame::EndRunSoon() {
-  platform_.ui.SetTimer(this, kTimerEnd, 400);
+  platform_.ui.SetTimer(this, kTimerEnd, PauseForAPerson(400));
+}
+
+uint32_t CMainFrame::PauseForAPerson(uint32_t milliseconds) const {
+  // The pauses let a page be seen before the run moves on; a silent run
+  // shows none, and a deployment waiting on it should not wait for nothing.
+  return unattended_.silent() ? 0 : milliseconds;
 }
 
 void CMainFrame::OnTimer(uint32_t id) {

@@ -131,6 +131,8 @@ class CMainFrame : public platform::TimerOwner,
   static constexpr uint32_t kTimerEnd = 4;
 
  private:
+  // A fixed pause of the run as it is taken: none in a silent run.
+  uint32_t PauseForAPerson(uint32_t milliseconds) const;
   // The container reader, created on first use and kept.
   container::CRijndaelFILE& Cipher();
   // Runs a container operation; a damaged script is shown with the

@@ -79,7 +79,13 @@ TEST_F(UnattendedRunTest, SilentRunTakesTheAnswersAsThePagesWouldAndShowsNoPage)
   EXPECT_NE(ReadFile(DriveC() / "WINDOWS" / "userinfo.ini").find("D1=Robin Ash"),
             std::string::npos);
 
+  const uint64_t installStarts = machine->ui().NowMs();
   EXPECT_EQ(RunToEnd(), kExitInstalled);
+  // The pauses that let a person see the progress and completion pages
+  // (300 and 400 ms) are not taken: nobody is there. The engine's
+  // one-second status tick is all the virtual clock moves by (1,700 ms with
+  // the pauses).
+  EXPECT_LT(machine->ui().NowMs() - installStarts, 1300u);
   EXPECT_EQ(context.outcome.status(), kExitInstalled);
   EXPECT_TRUE(prompts.empty());
   EXPECT_TRUE(dialogs.empty());

@@ -150,6 +150,12 @@ bool Win32Ui::PumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
+void Win32Ui::WorkerEnded() {
+  // A thread waiting in PumpUntil for this worker wakes now rather than at
+  // the end of its wait.
+  Post([] {});
+}
+
 void Win32Ui::Dispatch(void* message) {
   MSG* msg = static_cast<MSG*>(message);
   if (filter_ && filter_->PreTranslate(msg)) return;

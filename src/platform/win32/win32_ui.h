@@ -40,6 +40,7 @@ class Win32Ui : public Ui {
   void Post(std::function<void()> work) override;
   void Send(std::function<void()> work) override;
   bool PumpUntil(const std::function<bool()>& done) override;
+  void WorkerEnded() override;
   bool AskWindowToClose(const std::string& className) override;
   bool FindTopLevelWindow(const std::string& className, const std::string& title) override;
   std::unique_ptr<UiThread> StartUiThread(UiThreadWork& work) override;
