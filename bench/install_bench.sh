@@ -7,16 +7,22 @@
 # installs run in turn, RUNS times each, in one fresh Wine prefix on one
 # virtual display, with the install folder, menu folder and keys removed
 # before each; every installed file is compared byte for byte with the
-# payload. Prints each run, the medians, the ratio, setup.exe's phases (from
-# sampling its folders in one extra, untimed run) and peak memory.
+# payload. setup.exe runs twice a round: with /S, as NSIS's installer runs,
+# and as the package's hidden run without a switch. Prints each run, the
+# medians, the ratios, setup.exe's phases (from the log of one extra,
+# untimed run) and peak memory.
 # Then the sim: quillon-setup's whole install (unpack and engine) of the same
 # media against cabextract followed by cp -r of the same cabinet.
 #
 # usage: bench/install_bench.sh [RUNS] [SIZE_MB] [COUNT]   (defaults 3 200 2000)
 #   WIN_BUILD=folder of the win64 build (default build/win64)
 #   HOST_BUILD=folder of the host build (default build/host)
-#   BENCH_DIR=scratch folder (default build/install-bench; removed at the end
-#   unless KEEP=1)
+#   BENCH_DIR=scratch folder, removed at the end unless KEEP=1. By default
+#   /dev/shm/qn-install-bench when that memory file system has 3 GB free,
+#   else build/install-bench. On this kind of virtual machine the disk's
+#   write-back of the previous run's 400 MB made later runs of either
+#   installer two to three times slower than the first. In memory only the
+#   first round, in a cold prefix, tends to be slower, for both installers.
 # Run as root on Debian 12: missing Debian packages are installed.
 set -euo pipefail
 runs=${1:-3}
@@ -25,7 +31,10 @@ count=${3:-2000}
 root=$(cd "$(dirname "$0")/.." && pwd)
 win=$(cd "${WIN_BUILD:-$root/build/win64}" 2>/dev/null && pwd || echo "${WIN_BUILD:-$root/build/win64}")
 host=$(cd "${HOST_BUILD:-$root/build/host}" 2>/dev/null && pwd || echo "${HOST_BUILD:-$root/build/host}")
-work=${BENCH_DIR:-$root/build/install-bench}
+default_work=$root/build/install-bench
+shm_free_kb=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+[ "${shm_free_kb:-0}" -gt 3145728 ] && default_work=/dev/shm/qn-install-bench
+work=${BENCH_DIR:-$default_work}
 setup_exe=$win/src/programs/setup.exe
 pack=$host/tools/pack/quillon-pack
 sim_setup=$host/src/programs/quillon-setup
@@ -307,6 +316,8 @@ echo "runs under Wine ($WINEARCH), alternating:"
 for i in $(seq 1 "$runs"); do
   timed nsis "$work" wine "$work/nsis-setup.exe" /S
   same_tree "NSIS" "$nsis_dir"
+  timed setup-s "$work/media" wine setup.exe /S
+  same_tree "setup.exe /S" "$qn_dir"
   timed setup "$work/media" wine setup.exe
   same_tree "setup.exe" "$qn_dir"
 done
@@ -319,28 +330,14 @@ done
   exit 1
 }
 
-# One more, untimed run of setup.exe with its folders sampled: the run
-# folder filling is the unpacking, the install folder filling the copy.
-temp_root=$drive/users/$(id -un)/AppData/Local/Temp
-[ -d "$temp_root" ] || temp_root=$drive/users/$(id -un)/Temp
+# One more, untimed silent run with a log: its checkpoints give the phases.
 clean_installs
-rm -rf "$temp_root"/qn[0-9]*
-(cd "$work/media" && exec wine setup.exe >>"$log" 2>&1) &
-setup_pid=$!
+phase_log=$drive/bench-phases.log
+rm -f "$phase_log"
 start=$(date +%s.%N)
-: >"$work/samples"
-while kill -0 "$setup_pid" 2>/dev/null; do
-  run_dir=$(ls -d "$temp_root"/qn[0-9]* 2>/dev/null | head -1 || true)
-  in_run=0 in_dir=0
-  [ -n "$run_dir" ] && in_run=$(ls -f "$run_dir" 2>/dev/null | grep -c '^F' || true)
-  [ -d "$qn_dir" ] && in_dir=$(find "$qn_dir" -type f 2>/dev/null | wc -l)
-  echo "$(date +%s.%N) ${run_dir:+1}${run_dir:-0} $in_run $in_dir" >>"$work/samples"
-  sleep 0.05
-done
-wait "$setup_pid" || true
+(cd "$work/media" && wine setup.exe /S '/LOG=C:\bench-phases.log' >>"$log" 2>&1) || true
 end=$(date +%s.%N)
-same_tree "setup.exe (sampled run)" "$qn_dir"
-
+same_tree "setup.exe (logged run)" "$qn_dir"
 echo
 awk -v bytes="$payload_bytes" '
   { secs[$1] = secs[$1] " " $2; n[$1]++; if ($3 > peak[$1]) peak[$1] = $3 }
@@ -350,32 +347,32 @@ awk -v bytes="$payload_bytes" '
     return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
   }
   END {
-    ms = median(secs["setup"]); mn = median(secs["nsis"])
-    printf "median  NSIS %.2f s   setup.exe %.2f s   ratio setup/NSIS %.2fx (goal <= 1.00)\n", mn, ms, ms / mn
-    printf "peak    NSIS %d KB   setup.exe %d KB (largest of the runs)\n", peak["nsis"], peak["setup"]
+    mn = median(secs["nsis"]); mq = median(secs["setup-s"]); mh = median(secs["setup"])
+    printf "median  NSIS /S %.2f s   setup.exe /S %.2f s   setup.exe (hidden run, no switch) %.2f s\n", mn, mq, mh
+    printf "ratio   setup.exe /S / NSIS /S %.2fx (goal <= 1.00)   hidden run / NSIS /S %.2fx\n", mq / mn, mh / mn
+    printf "peak    NSIS %d KB   setup.exe /S %d KB   hidden run %d KB (largest of the runs)\n", peak["nsis"], peak["setup-s"], peak["setup"]
   }' "$work/results"
 
-# Phases from the samples: start until the first unpacked file, unpacking
-# until the run folder holds every file, copying until the install folder
-# does, then shortcuts, registry, clean-up and exit.
-awk -v start="$start" -v end="$end" -v count="$count" '
-  { t = $1 - start
-    if (first_run == "" && $3 > 0) first_run = t
-    if (full_run == "" && $3 >= count) full_run = t
-    if (first_dir == "" && $4 > 0) first_dir = t
-    if (full_dir == "" && $4 >= count) full_dir = t
-    if (full_dir != "" && gone == "" && $2 == 0) gone = t }
+# Phases from the logged run's checkpoints (milliseconds since its start).
+tr -d '\r' <"$phase_log" | awk -v start="$start" -v end="$end" '
+  function at() { return $1 / 1000 }
+  /CompactFilesTH6$/ { unpack = at() }
+  /CompactFilesTH7$/ { unpacked = at() }
+  /ATL BACK 1$/ { engine = at() }
+  /Uninstall log: FILE=/ && first == "" { first = at() }
+  /Creating Shortcuts/ { files = at() }
+  /Exit status/ { exit_line = at() }
   END {
     total = end - start
-    if (gone == "") gone = total
-    printf "setup.exe phases (sampled every 50 ms, one untimed run of %.2f s):\n", total
-    printf "  start-up until the first unpacked file  %6.2f s\n", first_run
-    printf "  unpacking into the run folder           %6.2f s\n", full_run - first_run
-    printf "  until the first installed file          %6.2f s\n", first_dir - full_run
-    printf "  installing into the install folder      %6.2f s\n", full_dir - first_dir
-    printf "  after the files (settings, clean-up)    %6.2f s\n", gone - full_dir
-    printf "  exit                                    %6.2f s\n", total - gone
-  }' "$work/samples"
+    printf "setup.exe /S phases (from its log; one untimed run of %.2f s):\n", total
+    printf "  start-up until unpacking                %6.2f s\n", unpack
+    printf "  unpacking into the run folder           %6.2f s\n", unpacked - unpack
+    printf "  until the engine starts                 %6.2f s\n", engine - unpacked
+    printf "  until the first installed file          %6.2f s\n", first - engine
+    printf "  installing into the install folder      %6.2f s\n", files - first
+    printf "  settings, clean-up, exit line           %6.2f s\n", exit_line - files
+    printf "  process start and end outside the log   %6.2f s\n", total - exit_line
+  }'
 wineserver -k >/dev/null 2>&1 || true
 
 # --- the sim: quillon-setup against cabextract + cp -r --------------------
