@@ -1,6 +1,7 @@
 // MSZIP cabinets made by gcab from data generated here, read back by the
 // reader and, when cabextract is installed, compared with its output too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +38,11 @@ class GcabCabinet : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTool("gcab")) GTEST_SKIP() << "gcab not installed";
+    // One folder per process and test: ctest runs these side by side, and
+    // an unseeded rand() gives every process the same number.
     dir_ = fs::temp_directory_path() /
-           ("qn_gcab_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            std::to_string(std::rand()));
+           ("qn_gcab_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "in");
   }
   void TearDown() override {
