@@ -42,9 +42,10 @@ intptr_t ExtractFileTable::OpenForReading(const std::string& path) {
 intptr_t ExtractFileTable::CreateForWriting(const std::string& path, bool ownFolder) {
   if (ownFolder) {
     if (!behind_) behind_ = std::make_unique<WriteBehind>(files_);
-    const intptr_t handle = next_;
-    if (!behind_->Create(handle, path)) return -1;
-    return Add(nullptr, path);
+    const intptr_t handle = Add(nullptr, path);
+    if (behind_->Create(handle, path)) return handle;
+    open_.erase(handle);
+    return -1;
   }
   std::FILE* file = files_.CreateForWriting(path, ownFolder);
   return file == nullptr ? -1 : Add(file, path);
